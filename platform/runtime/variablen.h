@@ -1,0 +1,37 @@
+// Named variables with dynamic scope.
+//
+// A function creates variables through its Rahmen (frame); they stay visible
+// by name to everything it calls, directly or through evaluated expressions,
+// until the frame ends. A variable of the same name created in a deeper frame
+// hides the outer one meanwhile. Names are compared without regard to case.
+// Host variables are created in a frame the host opens before it calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/value.h"
+
+namespace plat::rt {
+
+class Rahmen {
+ public:
+  Rahmen();
+  ~Rahmen();  // removes every variable this frame created
+  Rahmen(const Rahmen&) = delete;
+  Rahmen& operator=(const Rahmen&) = delete;
+
+  // Creates `name` in this frame (hiding an outer one of the same name) and
+  // returns its storage, valid until the frame ends. Creating a name this
+  // frame already holds assigns it.
+  Value& erzeuge(std::string_view name, Value wert = Value());
+};
+
+// The innermost visible variable of that name, or null when none is visible.
+Value* finde_variable(std::string_view name);
+bool variable_sichtbar(std::string_view name);
+// Assigns the innermost visible variable; when none is visible the variable is
+// created in the innermost open frame (as an undeclared assignment does).
+void setze_variable(std::string_view name, Value wert);
+
+}  // namespace plat::rt
