@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with the "fuzz" preset (clang) and runs it.
-#   scripts/fuzz.sh NAME [SECONDS]     e.g. scripts/fuzz.sh fuzz_expr 120, scripts/fuzz.sh dbf_lesen_fuzz 120
+#   scripts/fuzz.sh NAME [SECONDS]     e.g. scripts/fuzz.sh fuzz_expr 120, scripts/fuzz.sh fuzz_dbf_lesen 120
 # Fuzz targets live in fuzz/*/. Seeds kept in the repository come from fuzz/corpus/NAME or a
 # folder seeds/NAME below fuzz/, tokens from NAME.dict below fuzz/ (when present). The corpus
 # grows in build-fuzz/corpus/NAME; crash inputs land in build-fuzz/artifacts/NAME.
@@ -17,7 +17,7 @@ seeds=$(find fuzz -type d -path "*/seeds/$name" | head -n 1)
 [ -n "$seeds" ] && extra+=("$seeds")
 dict=$(find fuzz -type f -name "$name.dict" | head -n 1)
 [ -n "$dict" ] && extra+=("-dict=$dict")
-if [ "$name" = dbf_lesen_fuzz ] && [ -z "$(ls -A "build-fuzz/corpus/$name")" ]; then
+if [ "$name" = fuzz_dbf_lesen ] && [ -z "$(ls -A "build-fuzz/corpus/$name")" ]; then
   # A seed: a small table with a memo, as two length bytes, the DBF and the DBT.
   /usr/bin/python3 - "build-fuzz/corpus/$name" <<'PY'
 import dbf, datetime, os, sys, tempfile

@@ -12,6 +12,7 @@ packages=(
   python3 python3-dbf
   libxml2-utils libsaxonhe-java default-jre-headless
   clang libclang-rt-14-dev
+  poppler-utils qpdf python3-pypdf
 )
 
 missing=()
@@ -20,6 +21,15 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# LibreOffice converts documents to PDF and images. A desktop with the full
+# suite keeps it; elsewhere the headless packages are enough.
+if ! command -v soffice >/dev/null 2>&1 && ! command -v libreoffice >/dev/null 2>&1; then
+  missing+=(libreoffice-writer-nogui libreoffice-draw-nogui)
+fi
+if ! dpkg-query -W -f='${Status}' python3-uno 2>/dev/null | grep -q "install ok installed"; then
+  missing+=(python3-uno)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"

@@ -9,7 +9,7 @@
 
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/referenz.h"
-#include "docgen/testfall/testfall.h"
+#include "testing/testfall.h"
 
 namespace {
 

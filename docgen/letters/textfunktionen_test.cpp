@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "docgen/testfall/testfall.h"
+#include "testing/testfall.h"
 #include "platform/expr/expr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"

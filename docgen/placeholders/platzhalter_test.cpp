@@ -5,7 +5,7 @@
 #include <random>
 
 #include "docgen/placeholders/referenz.h"
-#include "docgen/testfall/testfall.h"
+#include "testing/testfall.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
 

@@ -1,4 +1,4 @@
-#include "docgen/testfall/testfall.h"
+#include "testing/testfall.h"
 
 #include <unistd.h>
 
