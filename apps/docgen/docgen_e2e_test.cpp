@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "testing/dbf_gegenprobe.h"
+#include "testing/temp_ordner.h"
 
 namespace {
 
@@ -109,6 +113,45 @@ TEST(DocgenRunner, ARelativeDataFolderWorksAndErrorsAreLoggedThere) {
 TEST(DocgenRunner, DataFolderOnAMappedDriveGivesAWindowsPath) {
   const Ergebnis e = docgen("--drive C=" BT_BINARY_DIR "/demo eval cDatver");
   EXPECT_EQ(e.aus, "C:\\data\\\n") << e.fehler;
+}
+
+TEST(DocgenRunner, TableUtilitiesAndWorkAreaFunctionsOnTheDemoData) {
+  bt::test::TempOrdner laufwerk;
+  std::filesystem::create_directory(laufwerk / "DERA");
+  const std::string c = "--drive C=" + laufwerk.pfad() + " ";
+
+  Ergebnis e = docgen(c + "eval 'DateiStruktur(1)'");
+  EXPECT_EQ(e.rc, 0) << e.fehler;
+  EXPECT_EQ(e.aus.rfind("ANREDE      , C   , 10  ,  0  ;     ANSP_ANR    , C   , 10  ,  0  ;", 0),
+            0u)
+      << e.aus;
+  EXPECT_NE(e.aus.find("AUFTRNR     , N   ,  6  ,  0  ;     BEISDAT     , D   ,  8  ,  0  ;"),
+            std::string::npos)
+      << e.aus;
+
+  e = docgen(c + "eval 'FExport()'");
+  EXPECT_EQ(e.aus, ".T.\n") << e.fehler;
+  const std::string fex = laufwerk / "DERA/_DB/FEx_AUFTRAG.DBF";
+  const std::string gelesen = bt::test::dbf_python("lies", fex);
+  EXPECT_EQ(gelesen, bt::test::dbf_kanonisch(fex));
+  EXPECT_NE(gelesen.find("# AUFTRNR C 6 0\n"), std::string::npos) << gelesen;
+  EXPECT_NE(gelesen.find("# 1 Saetze\n202031303031|"), std::string::npos) << gelesen;  // "  1001"
+
+  e = docgen(c + "--case 1002 eval \"SwapDB(1, 10, 'auftrag', 'SWAP.DBF', 2)\"");
+  EXPECT_EQ(e.aus, ".T.\n") << e.fehler;
+  const std::string swap = laufwerk / "DERA/SWAP.DBF";
+  EXPECT_EQ(bt::test::dbf_python("lies", swap), bt::test::dbf_kanonisch(swap));
+  EXPECT_NE(bt::test::dbf_kanonisch(swap).find("# 2 Saetze\n1002.00|"), std::string::npos);
+
+  e = docgen(c + "eval \"SwapDB(2, 10, 'AUFTRAG', 'SWAP.DBF')\"");
+  EXPECT_EQ(e.aus, ".F.\n");
+  EXPECT_NE(e.fehler.find("AUFTRAG ist nicht geöffnet in Area          2"), std::string::npos)
+      << e.fehler;
+
+  e = docgen(
+      "eval \"ALIAS() + '|' + ALIAS(3) + STR(SELECT('adressen'), 2) + STR(RECCOUNT(1), 2)"
+      " + STR(RECNO(), 2) + IIF(EOF(), 'E', '-')\"");
+  EXPECT_EQ(e.aus, "AUFTRAG|POSTEN 5 5 1-\n") << e.fehler;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "docgen/letters/brief_adresse.h"
 #include "docgen/letters/textfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
+#include "docgen/tables/tabellenfunktionen.h"
 #include "platform/runtime/funktionen.h"
+#include "platform/tables/bereichsfunktionen.h"
 
 namespace docgen {
 namespace {
@@ -41,6 +43,13 @@ void registriere_vorlagenfunktionen() {
   registriere("SucheInDatei", &SucheInDatei);
   registriere("OhnePrompt", &OhnePrompt);
   registriere("NeuesFormular", &NeuesFormular);
+
+  registriere("FExport", &FExport);
+  registriere("SwapDB", &SwapDB);
+  registriere("DateiStruktur", &DateiStruktur);
+
+  // SELECT(), ALIAS(), RECNO(), RECCOUNT(), EOF() of the work areas.
+  plat::tables::registriere_bereichsfunktionen();
 }
 
 }  // namespace docgen

@@ -1,5 +1,6 @@
 // Registers the generator's public functions that templates call by name
-// (placeholder replacement, text functions, address block, small functions).
+// (placeholder replacement, text functions, address block, small functions,
+// table utilities) and the work-area functions of the expression language.
 #pragma once
 
 namespace docgen {

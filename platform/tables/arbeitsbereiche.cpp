@@ -90,6 +90,13 @@ Tabelle* tabelle(int bereich) {
 
 Tabelle* aktuelle() { return tabelle(gewaehlt()); }
 
+int freier_bereich() {
+  auto& b = bereiche();
+  for (int i = 1; i <= kBereiche; ++i)
+    if (!b.tabellen[static_cast<std::size_t>(i)]) return i;
+  return 0;
+}
+
 std::unique_ptr<Tabelle> oeffne_datei(const std::string& pfad, const std::string& alias,
                                       bool exklusiv) {
   return std::make_unique<DbfTabelle>(pfad, alias.empty() ? alias_aus_pfad(pfad) : alias, exklusiv);
@@ -98,8 +105,7 @@ std::unique_ptr<Tabelle> oeffne_datei(const std::string& pfad, const std::string
 Tabelle& oeffne(int bereich, const std::string& pfad, const std::string& alias, bool exklusiv) {
   auto& b = bereiche();
   if (bereich == 0) {
-    for (int i = 1; i <= kBereiche && bereich == 0; ++i)
-      if (!b.tabellen[static_cast<std::size_t>(i)]) bereich = i;
+    bereich = freier_bereich();
     if (bereich == 0) throw TabellenFehler("Kein Arbeitsbereich ist mehr frei für " + pfad);
   }
   if (bereich < 1 || bereich > kBereiche)
@@ -131,6 +137,14 @@ void schliesse_alle() {
       schliesse(i);
     } catch (const TabellenFehler&) {  // NOLINT(bugprone-empty-catch): close the rest regardless
     }
+  }
+}
+
+EigeneTabelle::~EigeneTabelle() {
+  if (!tabelle_ || tabelle(bereich_) != tabelle_) return;
+  try {
+    schliesse(bereich_);
+  } catch (const TabellenFehler&) {  // NOLINT(bugprone-empty-catch): an error is on its way already
   }
 }
 

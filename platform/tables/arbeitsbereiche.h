@@ -98,6 +98,7 @@ bool waehle(std::string_view alias_oder_nr);      // by alias or number text; fa
 int bereich_von(std::string_view alias_oder_nr);  // 0 when no open table has that alias
 Tabelle* tabelle(int bereich);                    // null when nothing is open there
 Tabelle* aktuelle();                              // table of the selected area, or null
+int freier_bereich();                             // the first area without a table; 0 if none
 
 // Opens a DBF in `bereich` (0: the first free area) under `alias` (empty: the
 // file name) and selects it. Throws TabellenFehler with a message naming the
@@ -111,6 +112,22 @@ void schliesse_alle();
 // table, and for tests). Same checks and errors as oeffne.
 std::unique_ptr<Tabelle> oeffne_datei(const std::string& pfad, const std::string& alias = "",
                                       bool exklusiv = false);
+
+// Closes a table that a function opened for itself when it ends, also when an
+// error leaves the function early; the area is left alone when it holds
+// another table by then. A close on the normal path should be explicit
+// (schliesse), so that a write error shows there.
+class EigeneTabelle {
+ public:
+  explicit EigeneTabelle(int bereich) : bereich_(bereich), tabelle_(tabelle(bereich)) {}
+  ~EigeneTabelle();
+  EigeneTabelle(const EigeneTabelle&) = delete;
+  EigeneTabelle& operator=(const EigeneTabelle&) = delete;
+
+ private:
+  int bereich_;
+  Tabelle* tabelle_;
+};
 
 // Restores the selected work area when it ends.
 class BereichWahren {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/tables/arbeitsbereiche.h"
+#include "platform/tables/dbt_memo.h"
 #include "platform/tables/struktur.h"
 #include "testing/temp_ordner.h"
 
@@ -108,6 +110,93 @@ TEST(Beschaedigt, MemoReferencesOutsideTheMemoFileAreReportedWhenRead) {
       EXPECT_NE(e.utf8().find("beschädigt"), std::string::npos) << e.utf8();
     }
   }
+}
+
+// A fuzzing find: a memo file whose header points to block 0xFFFFFFFF as the
+// next free one. Appending a memo must not write two terabytes out, and the
+// message names the memo file. The input holds the DBF and the DBT as the
+// table fuzz target takes them: two length bytes, the DBF, then the DBT.
+TEST(Beschaedigt, GarbageNextFreeBlockRefusesTheMemoAndWritesNothingFarOut) {
+  bt::test::TempOrdner dir;
+  const std::string eingabe =
+      bt::test::lies_bytes(BT_SOURCE_DIR "/fuzz/tabellen/seeds/fuzz_dbf_lesen/dbf-lesen-oom.bin");
+  ASSERT_GT(eingabe.size(), 2u);
+  const std::size_t dbf_laenge = static_cast<unsigned char>(eingabe[0]) |
+                                 static_cast<std::size_t>(static_cast<unsigned char>(eingabe[1]))
+                                     << 8;
+  const std::string dbf = dir / "f.dbf", dbt = dir / "f.dbt";
+  bt::test::schreibe_bytes(dbf, eingabe.substr(2, dbf_laenge));
+  bt::test::schreibe_bytes(dbt, eingabe.substr(2 + dbf_laenge));
+  const std::string memo_vorher = bt::test::lies_bytes(dbt);
+
+  auto t = oeffne_datei(dbf);
+  t->anhaengen();
+  const int memo = t->feld_anzahl();  // the last field is the memo
+  ASSERT_EQ(t->feld_typ(memo), 'M');
+  try {
+    t->schreibe(memo, rt::Value("memo"));
+    ADD_FAILURE() << "the memo was written";
+  } catch (const TabellenFehler& e) {
+    EXPECT_EQ(e.utf8(), "Die Memodatei " + dbt +
+                            " ist beschädigt: der nächste freie Block 4294967295 liegt hinter "
+                            "dem Dateiende (1 Blöcke)");
+  }
+  t->gehe_zu(t->anzahl());
+  EXPECT_EQ(t->lese(memo).text(), "");  // the new record holds no memo
+  EXPECT_EQ(bt::test::lies_bytes(dbt), memo_vorher);
+}
+
+TEST(Beschaedigt, MemoReadsAndWritesStopAtTheLongestMemo) {
+  bt::test::TempOrdner dir;
+  const std::string dbf = dir / "fall.dbf", dbt = dir / "fall.dbt";
+  erzeuge_tabelle(dbf, {{"notiz", 'M', 10, 0}});
+  {
+    auto t = oeffne_datei(dbf);
+    t->anhaengen();
+    t->schreibe(1, rt::Value("x"));  // the record refers to block 1
+    t->commit();
+  }
+  const std::size_t gross = DbtMemo::kMaxText;
+  struct Fall {
+    const char* name;
+    std::string ab_block_1;
+    std::optional<std::string> erwartet;  // none: the damage message
+  };
+  const std::vector<Fall> faelle = {
+      {"end mark", "Notiz\x1a\x1a" + std::string(600, '\0'), "Notiz"},
+      {"single end mark", "Notiz\x1a", "Notiz"},
+      {"runs to the end of the file", "Notiz ohne Ende", "Notiz ohne Ende"},
+      {"longest memo", std::string(gross, 'x') + "\x1a\x1a", std::string(gross, 'x')},
+      {"no end mark within the longest memo", std::string(gross + 100, 'x'), std::nullopt},
+  };
+  for (const Fall& f : faelle) {
+    std::string kopf(DbtMemo::kBlock, '\0');
+    const std::size_t bloecke = 1 + (f.ab_block_1.size() + DbtMemo::kBlock - 1) / DbtMemo::kBlock;
+    for (int i = 0; i < 4; ++i) kopf[i] = static_cast<char>((bloecke >> (8 * i)) & 0xFF);
+    bt::test::schreibe_bytes(dbt, kopf + f.ab_block_1);
+    auto t = oeffne_datei(dbf);
+    try {
+      const std::string text = t->lese(1).text();
+      if (f.erwartet)
+        EXPECT_EQ(text, *f.erwartet) << f.name;
+      else
+        ADD_FAILURE() << f.name << ": read " << text.size() << " bytes";
+    } catch (const TabellenFehler& e) {
+      EXPECT_FALSE(f.erwartet) << f.name << ": " << e.utf8();
+      EXPECT_EQ(e.utf8(), "Die Memodatei " + dbt +
+                              " ist beschädigt: der Memotext ab Block 1 hat im ersten MB keine "
+                              "Endemarke")
+          << f.name;
+    }
+  }
+  // A text longer than the longest memo is refused before anything is written.
+  auto t = oeffne_datei(dbf);
+  const std::string vorher = bt::test::lies_bytes(dbt);
+  EXPECT_THROW(t->schreibe(1, rt::Value(std::string(gross + 1, 'x'))), TabellenFehler);
+  EXPECT_EQ(bt::test::lies_bytes(dbt), vorher);
+  t->schreibe(1, rt::Value(std::string(gross, 'y')));
+  t->commit();
+  EXPECT_EQ(t->lese(1).text(), std::string(gross, 'y'));
 }
 
 TEST(Beschaedigt, MissingAndForeignFilesAreNamed) {

@@ -54,11 +54,13 @@ std::string DbtMemo::lese(std::uint32_t block) const {
   if (block == 0 || start >= groesse)
     throw TabellenFehler("Die Memodatei " + pfad_ + " ist beschädigt: Block " +
                          std::to_string(block) + " liegt außerhalb der Datei");
+  // Never more than the longest memo and its end mark.
+  const std::uint64_t grenze = std::min<std::uint64_t>(groesse, start + kMaxText + 2);
   std::string text;
   std::uint64_t pos = start;
   char puffer[4 * kBlock];
-  while (pos < groesse) {
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof puffer, groesse - pos));
+  while (pos < grenze) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof puffer, grenze - pos));
     io::lies_genau(fd_, puffer, n, pos, pfad_);
     const std::size_t alt = text.size();
     text.append(puffer, n);
@@ -71,10 +73,16 @@ std::string DbtMemo::lese(std::uint32_t block) const {
     }
     pos += n;
   }
-  // No end mark up to the end of the file: some writers end a memo with a
-  // single 0x1A; otherwise the memo runs to the end.
+  // No end mark: some writers end a memo with a single 0x1A; otherwise a memo
+  // may run to the end of the file, but not beyond the longest memo.
   const auto ende = text.find('\x1a');
-  if (ende != std::string::npos) text.resize(ende);
+  if (ende != std::string::npos) {
+    text.resize(ende);
+    return text;
+  }
+  if (grenze < groesse || text.size() > kMaxText)
+    throw TabellenFehler("Die Memodatei " + pfad_ + " ist beschädigt: der Memotext ab Block " +
+                         std::to_string(block) + " hat im ersten MB keine Endemarke");
   return text;
 }
 
@@ -82,6 +90,9 @@ std::uint32_t DbtMemo::schreibe(const std::string& text) {
   if (text.find("\x1a\x1a") != std::string::npos)
     throw TabellenFehler("Ein Memotext für " + pfad_ +
                          " enthält die Endemarke (zweimal Zeichen 26)");
+  if (text.size() > kMaxText)
+    throw TabellenFehler("Ein Memotext für " + pfad_ + " ist mit " + std::to_string(text.size()) +
+                         " Zeichen länger als 1 MB");
   sperren::warte(fd_, 0, 1, true);
   struct Freigabe {
     int fd;
@@ -89,21 +100,26 @@ std::uint32_t DbtMemo::schreibe(const std::string& text) {
   } freigabe{fd_};
   char k[4];
   io::lies_genau(fd_, k, 4, 0, pfad_);
-  std::uint32_t naechster = lies_u32(k);
+  const std::uint32_t im_kopf = lies_u32(k);
   // Never place a memo over blocks that are in the file already, even when the
-  // header's pointer lags behind.
+  // header's pointer lags behind; a pointer beyond the end of the file is
+  // damage (it would put the memo far out, behind a hole).
   const std::uint64_t groesse = io::groesse(fd_, pfad_);
-  const auto belegt = static_cast<std::uint32_t>((groesse + kBlock - 1) / kBlock);
-  if (naechster < belegt) naechster = belegt;
-  if (naechster == 0) naechster = 1;
+  const std::uint64_t belegt = (groesse + kBlock - 1) / kBlock;
+  if (im_kopf > belegt)
+    throw TabellenFehler("Die Memodatei " + pfad_ + " ist beschädigt: der nächste freie Block " +
+                         std::to_string(im_kopf) + " liegt hinter dem Dateiende (" +
+                         std::to_string(belegt) + " Blöcke)");
+  const std::uint64_t naechster = std::max<std::uint64_t>(belegt, 1);
   std::string daten = text + "\x1a\x1a";
   const std::size_t bloecke = (daten.size() + kBlock - 1) / kBlock;
+  if (naechster + bloecke > 0xFFFFFFFFu)
+    throw TabellenFehler("Die Memodatei " + pfad_ + " ist voll");
   daten.resize(bloecke * kBlock, '\0');
-  io::schreibe_genau(fd_, daten.data(), daten.size(),
-                     static_cast<std::uint64_t>(naechster) * kBlock, pfad_);
-  const std::string neu = kopf(naechster + static_cast<std::uint32_t>(bloecke));
+  io::schreibe_genau(fd_, daten.data(), daten.size(), naechster * kBlock, pfad_);
+  const std::string neu = kopf(static_cast<std::uint32_t>(naechster + bloecke));
   io::schreibe_genau(fd_, neu.data(), 4, 0, pfad_);
-  return naechster;
+  return static_cast<std::uint32_t>(naechster);
 }
 
 void DbtMemo::leere() {

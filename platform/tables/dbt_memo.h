@@ -4,6 +4,7 @@
 // blocks, so a record that is not committed keeps its old text intact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace plat::tables {
 class DbtMemo {
  public:
   static constexpr std::uint32_t kBlock = 512;
+  // Longest memo text read or written. dBase III memos stay far below it; a
+  // memo without an end mark within it is damage, not a text to load whole.
+  static constexpr std::size_t kMaxText = std::size_t{1} << 20;
 
   // Opens the memo file; checks its header. Throws TabellenFehler naming it.
   DbtMemo(std::string pfad, bool schreibbar);
@@ -24,11 +28,16 @@ class DbtMemo {
 
   const std::string& pfad() const { return pfad_; }
 
-  // The memo starting at `block`. Throws TabellenFehler when the block lies
-  // outside the file.
+  // The memo starting at `block`. Throws TabellenFehler naming the file when
+  // the block lies outside the file or no end mark follows within kMaxText
+  // bytes (a memo that runs to the end of the file without one is read up to
+  // there).
   std::string lese(std::uint32_t block) const;
-  // Stores `text` in new blocks and returns the first. Text holding the end
-  // mark (two 0x1A bytes) cannot be stored and is refused.
+  // Stores `text` at the header's next free block (never over blocks already
+  // in the file) and returns that block. Refused with a TabellenFehler, and
+  // nothing written: text holding the end mark (two 0x1A bytes), text longer
+  // than kMaxText, and a damaged header whose next free block lies beyond the
+  // end of the file.
   std::uint32_t schreibe(const std::string& text);
   // Drops every memo (the table was emptied).
   void leere();

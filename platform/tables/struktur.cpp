@@ -54,37 +54,62 @@ void erzeuge_tabelle(const std::string& pfad, const std::vector<FeldDef>& felder
   io::schreibe_datei(pfad, kopf_bytes(k) + static_cast<char>(kDateiEnde));
 }
 
+void erzeuge_wie(const Tabelle& t, const std::string& ziel) { erzeuge_tabelle(ziel, struktur(t)); }
+
 void kopiere_struktur(const Tabelle& t, const std::string& ziel) {
+  const auto felder = struktur(t);
   erzeuge_tabelle(ziel, {{"FIELD_NAME", 'C', 10, 0},
                          {"FIELD_TYPE", 'C', 1, 0},
                          {"FIELD_LEN", 'N', 3, 0},
                          {"FIELD_DEC", 'N', 3, 0}});
   auto s = oeffne_datei(ziel, "", true);
-  for (const auto& f : struktur(t)) {
+  for (const auto& f : felder) {
+    const bool lang = f.typ == 'C' && f.laenge > 255;
     s->anhaengen();
     s->schreibe(1, rt::Value(f.name));
     s->schreibe(2, rt::Value(std::string(1, f.typ)));
-    s->schreibe(3, rt::Value(static_cast<double>(f.laenge)));
-    s->schreibe(4, rt::Value(static_cast<double>(f.dezimalen)));
+    s->schreibe(3, rt::Value(static_cast<double>(lang ? f.laenge % 256 : f.laenge)));
+    s->schreibe(4, rt::Value(static_cast<double>(lang ? f.laenge / 256 : f.dezimalen)));
   }
   s->commit();
 }
 
-void erzeuge_aus_struktur(const std::string& ziel, const std::string& struktur_pfad) {
+std::vector<FeldDef> lies_struktur(const std::string& struktur_pfad) {
   std::vector<FeldDef> felder;
-  {
-    auto s = oeffne_datei(struktur_pfad);
-    for (const char* n : {"FIELD_NAME", "FIELD_TYPE", "FIELD_LEN", "FIELD_DEC"})
-      if (s->feld_pos(n) == 0)
-        throw TabellenFehler("Die Strukturtabelle " + struktur_pfad + " hat kein Feld " + n);
-    for (s->gehe_oben(); !s->eof(); s->skip()) {
-      const std::string typ = ohne_blanks(s->lese("FIELD_TYPE").text());
-      felder.push_back({ohne_blanks(s->lese("FIELD_NAME").text()), typ.empty() ? ' ' : typ[0],
-                        static_cast<int>(std::lround(s->lese("FIELD_LEN").zahl())),
-                        static_cast<int>(std::lround(s->lese("FIELD_DEC").zahl()))});
+  auto s = oeffne_datei(struktur_pfad);
+  for (const char* n : {"FIELD_NAME", "FIELD_TYPE", "FIELD_LEN", "FIELD_DEC"})
+    if (s->feld_pos(n) == 0)
+      throw TabellenFehler("Die Strukturtabelle " + struktur_pfad + " hat kein Feld " + n);
+  const auto ganz = [&](const char* feld) {
+    const rt::Value v = s->lese(feld);
+    const double n = v.ist_zahl() ? v.zahl() : 0;
+    return n >= 0 && n <= 65535 ? static_cast<int>(std::lround(n)) : -1;
+  };
+  for (s->gehe_oben(); !s->eof(); s->skip()) {
+    const std::string typ = ohne_blanks(s->lese("FIELD_TYPE").text());
+    FeldDef f{ohne_blanks(s->lese("FIELD_NAME").text()), typ.empty() ? ' ' : typ[0],
+              ganz("FIELD_LEN"), ganz("FIELD_DEC")};
+    if ((f.typ == 'C' || f.typ == 'c') && f.dezimalen > 0 && f.laenge >= 0) {
+      f.laenge += 256 * f.dezimalen;
+      f.dezimalen = 0;
     }
+    felder.push_back(f);
   }
+  return felder;
+}
+
+void erzeuge_aus_struktur(const std::string& ziel, const std::string& struktur_pfad) {
+  erzeuge_tabelle(ziel, lies_struktur(struktur_pfad));
+}
+
+Tabelle& erzeuge_aus_struktur_und_oeffne(const std::string& ziel, const std::string& struktur_pfad,
+                                         const std::string& alias) {
+  const auto felder = lies_struktur(struktur_pfad);
+  (void)neuer_kopf(felder, {}, ziel);  // a bad description closes nothing
+  const int bereich = gewaehlt();
+  schliesse(bereich);  // the table open there may be the one replaced
   erzeuge_tabelle(ziel, felder);
+  return oeffne(bereich, ziel, alias);
 }
 
 }  // namespace plat::tables

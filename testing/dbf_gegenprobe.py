@@ -1,11 +1,13 @@
 """Cross-check of our table files with the python3-dbf package.
 
-  dbf_gegenprobe.py lies TABLE       prints every record in the canonical form
+  dbf_gegenprobe.py lies TABLE       prints the table in the canonical form
   dbf_gegenprobe.py schreibe TABLE   writes the reference table
 
-Canonical form: one line per record, "*" first when it is deleted, then the
-fields separated by "|": text and memo as hex of their code page 850 bytes,
-numbers with two decimals, dates as YYYY-MM-DD or "leer", logicals T or F.
+Canonical form: one line per field, "# NAME TYPE LENGTH DECIMALS"; the line
+"# N Saetze" with the record count; then one line per record, "*" first when
+it is deleted, then the fields separated by "|": text and memo as hex of their
+code page 850 bytes, numbers with two decimals, dates as YYYY-MM-DD or "leer",
+logicals T or F.
 """
 import datetime
 import sys
@@ -13,14 +15,23 @@ import sys
 import dbf
 
 
+def art(tabelle, name):
+    typ = tabelle.field_info(name).field_type
+    return chr(typ) if isinstance(typ, int) else str(typ)
+
+
 def kanonisch(tabelle):
     zeilen = []
+    for name in tabelle.field_names:
+        info = tabelle.field_info(name)
+        zeilen.append("# %s %s %d %d" % (name.upper(), art(tabelle, name), info.length,
+                                          info.decimal))
+    zeilen.append("# %d Saetze" % len(tabelle))
     for satz in tabelle:
         teile = []
         for name in tabelle.field_names:
-            typ = tabelle.field_info(name).field_type
             wert = satz[name]
-            kind = chr(typ) if isinstance(typ, int) else str(typ)
+            kind = art(tabelle, name)
             if kind in ("C", "M"):
                 teile.append((wert or "").encode("cp850").hex())
             elif kind == "N":

@@ -1,0 +1,123 @@
+// FExport: the current record as a one-record table of text fields.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "docgen/placeholders/texthilfen.h"
+#include "docgen/tables/bereich_argument.h"
+#include "docgen/tables/tabellenfunktionen.h"
+#include "platform/files/dateien.h"
+#include "platform/files/pfad.h"
+#include "platform/process/uhr.h"
+#include "platform/runtime/laufzeitfehler.h"
+#include "platform/tables/arbeitsbereiche.h"
+#include "platform/tables/struktur.h"
+#include "platform/text/zahl.h"
+
+namespace docgen {
+
+using plat::rt::Value;
+namespace tb = plat::tables;
+
+namespace {
+
+std::string host(const std::string& windows_pfad) {
+  return plat::files::host_pfad(windows_pfad).string();
+}
+
+// Turns the structure of the source into that of the export: numbers become
+// text of the same length, dates text of ten characters.
+void nur_texte(const std::string& struktur_pfad, int bereich) {
+  tb::Tabelle& fs = tb::oeffne(bereich, struktur_pfad, "FS", true);
+  tb::EigeneTabelle schliessen(bereich);
+  for (fs.gehe_oben(); !fs.eof(); fs.skip()) {
+    const std::string typ(alltrim(fs.lese("FIELD_TYPE").text()));
+    if (typ == "N") {
+      fs.schreibe("FIELD_TYPE", Value("C"));
+      fs.schreibe("FIELD_DEC", Value(0));
+    } else if (typ == "D") {
+      fs.schreibe("FIELD_TYPE", Value("C"));
+      fs.schreibe("FIELD_LEN", Value(10));
+    }
+  }
+  tb::schliesse(bereich);
+}
+
+// The export text of a field value; nullopt for the types that are not written.
+std::optional<std::string> export_text(char typ, const Value& v) {
+  switch (typ) {
+    case 'C':
+      return v.leer() ? "*" : v.text();
+    case 'N': {
+      const double n = v.zahl();
+      if (n == 0) return "*";
+      // Two decimals without padding; never asterisks for a number wider than
+      // ten characters.
+      if (n != std::trunc(n)) return plat::text::zahl_ohne_breite(n, 2);
+      return plat::rt::zahl_text(v);
+    }
+    case 'D':
+      return v.datum().leer() ? "*" : v.datum().dtoc();
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool FExport(const Value& nAI, const Value& cFI) {
+  tb::BereichWahren wahren;
+  const int bereich = bereich_argument(nAI);
+  const tb::Tabelle* quelle = tb::tabelle(bereich);
+  if (!quelle)
+    throw plat::rt::Laufzeitfehler("FExport: In Arbeitsbereich " + std::to_string(bereich) +
+                                   " ist keine Tabelle ge\x94"
+                                   "ffnet");
+  std::string alias = cFI.ist_text() ? std::string(alltrim(cFI.text())) : std::string();
+  if (alias.empty()) alias = gross850(quelle->alias());
+
+  // The export folder; creating it is synchronous here, so nothing to wait for.
+  const std::string ordner = "C:\\DERA\\_DB";
+  if (!plat::files::ordner_existiert(ordner)) {
+    const std::string fehler = plat::files::erstelle_ordner(ordner, true);
+    if (!fehler.empty()) throw plat::rt::Laufzeitfehler(fehler);
+  }
+
+  // The structure file, made once per alias and used unchanged afterwards.
+  const int frei = tb::freier_bereich();
+  if (frei == 0) throw plat::rt::Laufzeitfehler("FExport: Kein Arbeitsbereich ist mehr frei");
+  const std::string struktur_win = "C:\\DERA\\FExSTRU_" + alias + ".DBF";
+  const std::string struktur = host(struktur_win);
+  if (!plat::files::datei_existiert(struktur_win)) {
+    tb::kopiere_struktur(*quelle, struktur);
+    plat::process::uhr().schlafe(10);
+    nur_texte(struktur, frei);
+  }
+
+  // The export table, made anew from the structure file.
+  const std::string ziel = host(ordner + "\\FEx_" + alias + ".DBF");
+  tb::waehle(frei);
+  {
+    tb::erzeuge_aus_struktur_und_oeffne(ziel, struktur);
+    tb::EigeneTabelle schliessen(frei);
+    tb::schliesse(frei);
+  }
+
+  tb::Tabelle& fe = tb::oeffne(0, ziel, "fe", true);
+  const int fe_bereich = tb::gewaehlt();
+  tb::EigeneTabelle schliessen(fe_bereich);
+  fe.anhaengen();
+  for (int i = 1; i <= quelle->feld_anzahl(); ++i) {
+    const auto text = export_text(quelle->feld_typ(i), quelle->lese(i));
+    const int pos = fe.feld_pos(quelle->feld_name(i));
+    // A field added to the source after the structure file was made has no
+    // place in the export until that file is deleted.
+    if (text && pos != 0) fe.schreibe(pos, Value(*text));
+  }
+  fe.commit();
+  tb::schliesse(fe_bereich);
+  return true;
+}
+
+}  // namespace docgen
