@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with the "fuzz" preset (clang) and runs it.
-#   scripts/fuzz.sh NAME [SECONDS]     e.g. scripts/fuzz.sh fuzz_expr 120, scripts/fuzz.sh fuzz_dbf_lesen 120
+#   scripts/fuzz.sh NAME [SECONDS [LIBFUZZER-OPTION...]]
+#   e.g. scripts/fuzz.sh fuzz_expr 120, scripts/fuzz.sh fuzz_dbf_lesen 1800 -runs=10000000
 # Fuzz targets live in fuzz/*/. Seeds kept in the repository come from fuzz/corpus/NAME or a
 # folder seeds/NAME below fuzz/, tokens from NAME.dict below fuzz/ (when present). The corpus
 # grows in build-fuzz/corpus/NAME; crash inputs land in build-fuzz/artifacts/NAME.
@@ -8,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 name="${1:?usage: scripts/fuzz.sh NAME [SECONDS]}"
 sekunden="${2:-60}"
+shift $(( $# < 2 ? $# : 2 ))
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "$name" -j2
 mkdir -p "build-fuzz/corpus/$name" "build-fuzz/artifacts/$name"
@@ -36,4 +38,5 @@ fi
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ]; then export TMPDIR=/dev/shm; fi
 programm="$(find build-fuzz/fuzz -type f -name "$name" -perm -u+x | head -1)"
 exec "$programm" -max_total_time="$sekunden" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
-  -artifact_prefix="build-fuzz/artifacts/$name/" -print_final_stats=1 "build-fuzz/corpus/$name" "${extra[@]}"
+  -artifact_prefix="build-fuzz/artifacts/$name/" -print_final_stats=1 "$@" \
+  "build-fuzz/corpus/$name" "${extra[@]}"
