@@ -5,6 +5,7 @@
 #include "platform/gui/farben.h"
 #include "platform/gui/schrift.h"
 #include "platform/gui/text_qt.h"
+#include "platform/gui/warten.h"
 
 namespace plat::gui {
 namespace {
@@ -25,6 +26,8 @@ Dialog::Dialog(QWidget* eltern, QWidget* besitzer, Punkt pos, Groesse groesse,
       pp_(std::move(pp)),
       sichtbar_(sichtbar) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // While a window is open, the program's pauses keep the windows painting.
+  zeichnen_beim_schlafen();
   // Presentation parameters in order; a later pair of the same key wins.
   for (const auto& p : pp_) {
     if (p.schluessel == PP_SCHRIFT && std::holds_alternative<std::string>(p.wert)) {

@@ -1,5 +1,6 @@
 #include "platform/process/uhr.h"
 
+#include <atomic>
 #include <ctime>
 #include <thread>
 
@@ -7,6 +8,7 @@ namespace plat::process {
 namespace {
 
 Uhr* aktuell = nullptr;
+std::atomic<Warten> warten{nullptr};
 
 EchteUhr& echte() {
   static EchteUhr u;
@@ -39,8 +41,16 @@ std::string uhrzeit() {
 
 Uhr::Zeitpunkt EchteUhr::jetzt() { return std::chrono::system_clock::now(); }
 
+void setze_warten(Warten w) { warten.store(w); }
+
 void EchteUhr::schlafe(long hundertstel) {
-  if (hundertstel > 0) std::this_thread::sleep_for(std::chrono::milliseconds(hundertstel * 10));
+  if (hundertstel <= 0) return;
+  const std::chrono::milliseconds dauer(hundertstel * 10);
+  if (const Warten w = warten.load()) {
+    w(dauer);
+  } else {
+    std::this_thread::sleep_for(dauer);
+  }
 }
 
 Uhr::Zeitpunkt VirtuelleUhr::lokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {

@@ -29,8 +29,16 @@ std::string uhrzeit();
 class EchteUhr : public Uhr {
  public:
   Zeitpunkt jetzt() override;
+  // Waits through the installed Warten when there is one (see below), else
+  // sleeps the thread.
   void schlafe(long hundertstel) override;
 };
+
+// How the real clock waits. The window layer installs one so that windows keep
+// painting while the program sleeps on their thread; it must return after
+// `dauer` and may be called from any thread. Null restores plain sleeping.
+using Warten = void (*)(std::chrono::milliseconds dauer);
+void setze_warten(Warten w);
 
 // A clock that stands still until told or until something sleeps: sleeping
 // moves it forward at once.
@@ -38,7 +46,8 @@ class VirtuelleUhr : public Uhr {
  public:
   explicit VirtuelleUhr(Zeitpunkt start) : jetzt_(start) {}
   // Local midnight plus the given time of day.
-  static Zeitpunkt lokal(int jahr, int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0);
+  static Zeitpunkt lokal(int jahr, int monat, int tag, int stunde = 0, int minute = 0,
+                         int sekunde = 0);
 
   Zeitpunkt jetzt() override { return jetzt_; }
   void schlafe(long hundertstel) override;
