@@ -149,10 +149,11 @@ TEST_F(Textfunktionen, TrimVTFormatiertTexteZahlenUndDaten) {
       {{Value::berechnet(2.5, 1)}, "2.5"},
       {{-3.456, 8, 1}, "-3.5"},
       {{d}, "05.03.2026"},
-      {{d, 2}, "         5. M\x84rz       2026"},
+      {{d, 2}, "5. M\x84rz 2026"},
       {{d, 3}, "Donnerstag, 05.03.2026"},
       {{d, 3, " den "}, "Donnerstag den 05.03.2026"},
-      {{d, 4}, "Donnerstag,          5. M\x84rz       2026"},
+      {{d, 4}, "Donnerstag, 5. M\x84rz 2026"},
+      {{Value(datum(2026, 12, 24)), 4}, "Donnerstag, 24. Dezember 2026"},
       {{Value(plat::text::Datum()), 4},
        "  .  .    "},  // the blank date as the date format shows it
       {{true}, ""},

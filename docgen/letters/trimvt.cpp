@@ -1,5 +1,6 @@
 // Formatting one value as text, and joining values by ", ".
 #include <array>
+#include <string>
 
 #include "docgen/letters/textfunktionen.h"
 #include "docgen/placeholders/texthilfen.h"
@@ -80,7 +81,10 @@ std::string datum_formatieren(const plat::text::Datum& d, const Value& nL_, cons
   if (d.leer()) return d.dtoc();
   const int nL = static_cast<int>(als_zahl(nL_));
   const std::string trenner = nD.ist_text() ? nD.text() : ", ";
-  const auto zahl = [](int n) { return zahl_standard(Value(n)); };
+  // Day and year are written with their own digits: a date in words reads
+  // "24. Dezember 2026", not with the ten-character number field that a bare
+  // number gets.
+  const auto zahl = [](int n) { return std::to_string(n); };
   std::string in_worten = zahl(d.tag()) + ". " + kMonate[static_cast<std::size_t>(d.monat() - 1)] +
                           " " + zahl(d.jahr());
   const std::string wochentag = kWochentage[static_cast<std::size_t>(d.wochentag() - 1)];
