@@ -6,23 +6,20 @@
 //   meldungen.txt  the exact standard error, the message boxes (optional;
 //                  without it none may appear)
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/docgen_aufruf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lies(const fs::path& pfad) {
-  std::ifstream f(pfad, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using docgen::test::docgen;
+using docgen::test::Ergebnis;
+using docgen::test::lies_datei;
 
 std::vector<std::string> zeilen(const std::string& text) {
   std::vector<std::string> r;
@@ -36,45 +33,6 @@ std::vector<std::string> zeilen(const std::string& text) {
   return r;
 }
 
-struct Ergebnis {
-  int rc = -1;
-  std::string aus, fehler;
-};
-
-// Runs the runner without a shell, so that arguments pass as written.
-Ergebnis docgen(std::vector<std::string> argumente, const fs::path& fehler_datei) {
-  std::vector<std::string> alle = {BT_BINARY_DIR "/apps/docgen/docgen", "--data",
-                                   BT_BINARY_DIR "/demo/data"};
-  alle.insert(alle.end(), argumente.begin(), argumente.end());
-  std::vector<char*> argv;
-  for (auto& a : alle) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int rohr[2];
-  if (::pipe(rohr) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(rohr[1], 1);
-    std::FILE* f = std::freopen(fehler_datei.c_str(), "w", stderr);
-    (void)f;
-    ::close(rohr[0]);
-    ::close(rohr[1]);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(rohr[1]);
-  Ergebnis e;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(rohr[0], buf, sizeof buf)) > 0;)
-    e.aus.append(buf, static_cast<std::size_t>(n));
-  ::close(rohr[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  e.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  e.fehler = lies(fehler_datei);
-  return e;
-}
-
 TEST(PlatzhalterGolden, JederFallErgibtGenauDieErwarteteAusgabe) {
   const fs::path daten = fs::path(BT_SOURCE_DIR) / "tests" / "data";
   std::vector<fs::path> faelle;
@@ -85,15 +43,15 @@ TEST(PlatzhalterGolden, JederFallErgibtGenauDieErwarteteAusgabe) {
   for (const fs::path& fall : faelle) {
     SCOPED_TRACE(fall.filename().string());
     std::vector<std::string> argumente;
-    if (fs::exists(fall / "aufruf.txt")) argumente = zeilen(lies(fall / "aufruf.txt"));
+    if (fs::exists(fall / "aufruf.txt")) argumente = zeilen(lies_datei(fall / "aufruf.txt"));
     argumente.push_back("replace");
     argumente.push_back((fall / "template.txt").string());
 
     const Ergebnis e = docgen(argumente, fs::path(::testing::TempDir()) / "golden_stderr.txt");
     EXPECT_EQ(e.rc, 0) << e.fehler;
-    EXPECT_EQ(e.aus, lies(fall / "expected.txt"));
+    EXPECT_EQ(e.aus, lies_datei(fall / "expected.txt"));
     const fs::path meldungen = fall / "meldungen.txt";
-    EXPECT_EQ(e.fehler, fs::exists(meldungen) ? lies(meldungen) : std::string());
+    EXPECT_EQ(e.fehler, fs::exists(meldungen) ? lies_datei(meldungen) : std::string());
   }
 }
 

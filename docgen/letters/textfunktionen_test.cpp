@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/testfall.h"
 #include "platform/expr/expr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
+#include "testing/testfall.h"
 
 namespace docgen {
 namespace {
