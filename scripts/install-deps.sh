@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth
-  libfontconfig-dev libfreetype-dev fonts-liberation2
+  libfontconfig-dev libfreetype-dev fonts-liberation2 libcups2-dev
   python3 python3-dbf
   libxml2-utils libsaxonhe-java default-jre-headless
   clang libclang-rt-14-dev

@@ -1,6 +1,8 @@
 #include "apps/docgen/befehle.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/text/codepage.h"
 
@@ -11,6 +13,8 @@ const std::vector<Befehl>& befehle() {
       {"eval", "EXPR", 1, eval_befehl},
       {"type", "EXPR", 1, type_befehl},
       {"replace", "FILE", 1, replace_befehl},
+      {"layout", "FILE [--font FACE] [--size PT] [--zeile CM] [--variante 01]", 1, layout_befehl,
+       9},
   };
   return alle;
 }
@@ -18,6 +22,52 @@ const std::vector<Befehl>& befehle() {
 std::filesystem::path& start_ordner() {
   static std::filesystem::path ordner;
   return ordner;
+}
+
+namespace {
+
+namespace tx = plat::text;
+
+std::string utf8(const std::string& cp850) {
+  return tx::convert_lossy(cp850, tx::CodePage::Cp850, tx::CodePage::Utf8);
+}
+
+}  // namespace
+
+int lies_vorlage(const std::string& name, std::string& text) {
+  std::string vorlage;
+  if (name == "-") {
+    vorlage.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::filesystem::path pfad = utf8(name);
+    if (pfad.is_relative()) pfad = start_ordner() / pfad;
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei) {
+      std::cerr << "docgen: Die Vorlage " << pfad.string() << " l\xC3\xA4sst sich nicht lesen\n";
+      return kAufrufFehler;
+    }
+    vorlage.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+  }
+  try {
+    text = tx::cp1252_to_cp850(vorlage);
+  } catch (const tx::ConversionError& f) {
+    std::cerr << "docgen: Die Vorlage enth\xC3\xA4lt an Byte " << f.position()
+              << " ein Zeichen, das es in Codepage 850 nicht gibt\n";
+    return kAufrufFehler;
+  }
+  return kErfolg;
+}
+
+int ausgeben_1252(const std::string& cp850, const std::string& was) {
+  try {
+    std::cout << tx::cp850_to_cp1252(cp850) << std::flush;
+  } catch (const tx::ConversionError& f) {
+    std::cerr << "docgen: " << was << " enth\xC3\xA4lt an Byte " << f.position()
+              << " ein Zeichen, das es in Windows-1252 nicht gibt: "
+              << utf8(cp850.substr(f.position(), 1)) << "\n";
+    return kAusdruckFehler;
+  }
+  return kErfolg;
 }
 
 void ausgeben(const std::string& cp850) {

@@ -21,12 +21,24 @@ struct Befehl {
   int anzahl_argumente;
   // Arguments in code page 850.
   int (*ausfuehren)(const std::vector<std::string>& argumente);
+  // Options may follow, up to this many arguments in all (0: exactly
+  // anzahl_argumente); the command checks them itself.
+  int hoechstens = 0;
 };
 
 const std::vector<Befehl>& befehle();
 
 // Writes program text (code page 850) to standard output as UTF-8, with a line end.
 void ausgeben(const std::string& cp850);
+
+// Reads the text file `name` (code page 850; "-" for standard input, a
+// relative name from the start folder) as Windows-1252 into `text` (code page
+// 850). Returns kErfolg, or kAufrufFehler after a message on standard error.
+int lies_vorlage(const std::string& name, std::string& text);
+
+// Writes program text to standard output in Windows-1252; a character that
+// Windows-1252 lacks gives a message naming `was` and kAusdruckFehler.
+int ausgeben_1252(const std::string& cp850, const std::string& was);
 
 // The folder the runner was started in (relative file arguments are read from
 // there; the host's current folder is the data folder).
@@ -36,5 +48,6 @@ std::filesystem::path& start_ordner();
 int replace_befehl(const std::vector<std::string>& argumente);
 int eval_befehl(const std::vector<std::string>& argumente);
 int type_befehl(const std::vector<std::string>& argumente);
+int layout_befehl(const std::vector<std::string>& argumente);
 
 }  // namespace docgen::lauf

@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     for (const auto& b : befehle())
       if (o.befehl == b.name) befehl = &b;
     if (!befehl) throw Fehler{"Unbekannter Befehl " + o.befehl};
-    if (static_cast<int>(o.argumente.size()) != befehl->anzahl_argumente)
+    const int n = static_cast<int>(o.argumente.size());
+    if (n < befehl->anzahl_argumente || n > std::max(befehl->anzahl_argumente, befehl->hoechstens))
       throw Fehler{std::string("Aufruf: docgen ... ") + befehl->name + " " + befehl->argumente};
 
     // Without a display, message boxes go to standard error and questions

@@ -86,6 +86,10 @@ std::string wert_text(const Zerlegung& z) {
     if (neu.ist_text()) rt::setze_variable("cVariable", neu);
   }
 
+  return getypter_wert(z.spalte, z.laenge);
+}
+
+std::string getypter_wert(bool spalte, std::size_t laenge) {
   // Field format of a numeric field.
   rt::Value format;
   {
@@ -95,7 +99,7 @@ std::string wert_text(const Zerlegung& z) {
 
   if (const char t = auswerten().typ_buchstabe(); t == 'C' || t == 'M') {
     std::string s(alltrim(als_zeile(auswerten())));
-    return z.spalte ? padr(s, z.laenge) : s;
+    return spalte ? padr(s, laenge) : s;
   }
   if (auswerten().ist_zahl()) {
     const rt::Value v = auswerten();
@@ -111,11 +115,11 @@ std::string wert_text(const Zerlegung& z) {
   if (auswerten().ist_datum()) {
     const rt::Value v = auswerten();
     const std::string s = v.ist_datum() ? v.datum().dtoc() : als_zeile(v);
-    return z.spalte ? padr(s, z.laenge) : s;
+    return spalte ? padr(s, laenge) : s;
   }
   // Any other value: "D" followed by a number of days gives a date from today.
   const std::string e = ausdruck();
-  if (!z.spalte && !e.empty() && (e[0] == 'D' || e[0] == 'd')) {
+  if (!spalte && !e.empty() && (e[0] == 'D' || e[0] == 'd')) {
     const long tage = static_cast<long>(val(std::string_view(e).substr(1)));
     return plat::process::heute().plus_tage(tage).dtoc();
   }

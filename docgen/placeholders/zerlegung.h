@@ -32,6 +32,12 @@ Zerlegung zerlege(std::string_view text, std::size_t p, const Finder& finde);
 // an expression that fails the type check.
 std::string wert_text(const Zerlegung& z);
 
+// The value text of the expression held in `cVariable` once it has passed the
+// type check: the field format of a numeric field, then the value by its type
+// (text trimmed, numbers in their field's or the expression's width, dates,
+// "D" + days), in running-text mode or padded to `laenge` in column mode.
+std::string getypter_wert(bool spalte, std::size_t laenge);
+
 // The text that stands for a faulty placeholder.
 inline constexpr std::string_view kFehlerText = "X X X X X";
 

@@ -1,6 +1,8 @@
 #include "docgen/vorlagen/vorlagenfunktionen.h"
 
 #include "docgen/drivers/kleine_funktionen.h"
+#include "docgen/layout/masse.h"
+#include "docgen/layout/variposition.h"
 #include "docgen/letters/brief_adresse.h"
 #include "docgen/letters/textfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
@@ -19,6 +21,62 @@ std::string text_arg(const Argumente& a, std::size_t i) {
   if (i >= a.size()) return {};
   const Value& v = a[i].referenz ? *a[i].referenz : a[i].wert;
   return v.ist_text() ? v.text() : std::string();
+}
+
+// The text of an argument that may also be given as a number ("10" or 10).
+std::string text_oder_zahl(const Argumente& a, std::size_t i) {
+  if (i >= a.size()) return {};
+  const Value& v = a[i].referenz ? *a[i].referenz : a[i].wert;
+  if (v.ist_zahl()) return plat::rt::als_text(v);
+  return v.ist_text() ? v.text() : std::string();
+}
+
+// VariPosition_1 and VariPosition_01 by name: the container is passed by
+// reference ("@cContainer"); without a reference the markup is dropped.
+template <class F>
+void registriere_layout(std::string_view name, F f) {
+  plat::rt::registriere_funktion(name, [f](Argumente& a) {
+    Value* ziel = a.size() > 1 ? a[1].referenz : nullptr;
+    std::string container;
+    if (ziel && ziel->ist_text()) container = ziel->text();
+    const std::string ergebnis = f(text_arg(a, 0), container, text_arg(a, 2), text_oder_zahl(a, 3),
+                                   text_arg(a, 4), text_oder_zahl(a, 5), text_arg(a, 6));
+    if (ziel) *ziel = Value(container);
+    return Value(ergebnis);
+  });
+}
+
+void registriere_masse() {
+  plat::rt::registriere_funktion("FormSize", [](Argumente& a) {
+    const Seitengroesse g = FormSize(text_arg(a, 0));
+    return Value::liste({Value(g.breite), Value(g.hoehe)});
+  });
+  plat::rt::registriere_funktion("FontBreite", [](Argumente& a) {
+    const bool mit_text = a.size() > 2 && !a[2].wert.ist_nil();
+    const std::string text = text_oder_zahl(a, 2);
+    return Value(FontBreite(text_arg(a, 0), text_oder_zahl(a, 1),
+                            mit_text ? std::optional<std::string_view>(text) : std::nullopt));
+  });
+  plat::rt::registriere_funktion("PrinterPS", [](Argumente& a) {
+    std::optional<int> orientierung;
+    if (a.size() > 1 && a[1].wert.ist_zahl()) orientierung = static_cast<int>(a[1].wert.zahl());
+    const bool pixel = a.size() > 2 && a[2].wert.ist_logisch() && a[2].wert.logisch();
+    const Zeichenflaeche z = PrinterPS(text_arg(a, 0), orientierung, pixel);
+    auto o = std::make_shared<plat::rt::Object>();
+    o->members["DRUCKER"] = Value(z.drucker);
+    o->members["BREITE"] = Value(z.breite);
+    o->members["HOEHE"] = Value(z.hoehe);
+    o->members["PIXEL"] = Value(z.pixel);
+    o->members["ORIENTIERUNG"] = Value(z.orientierung);
+    o->members["SCHACHT"] = Value(z.schacht);
+    plat::rt::Array papier;
+    for (const long n : z.papier) papier.emplace_back(n);
+    o->members["PAPIER"] = Value::liste(std::move(papier));
+    return Value(std::move(o));
+  });
+  plat::rt::registriere("FNT_set", &FNT_set);
+  registriere_layout("VariPosition_1", &VariPosition_1);
+  registriere_layout("VariPosition_01", &VariPosition_01);
 }
 
 }  // namespace
@@ -50,6 +108,8 @@ void registriere_vorlagenfunktionen() {
 
   // SELECT(), ALIAS(), RECNO(), RECCOUNT(), EOF() of the work areas.
   plat::tables::registriere_bereichsfunktionen();
+
+  registriere_masse();
 }
 
 }  // namespace docgen

@@ -27,18 +27,24 @@ void setze_fehlerprotokoll(std::filesystem::path datei) { protokoll_pfad() = std
 
 const std::filesystem::path& fehlerprotokoll() { return protokoll_pfad(); }
 
-void fehler_melden(std::string_view ausdruck, std::string_view ursache) {
+void protokolliere(std::string_view text) {
   try {
     const auto& pfad = protokoll_pfad();
-    if (!pfad.empty()) {
-      const std::string zeile = process::heute().dtoc() + " " + process::uhrzeit() +
-                                " Fehler im Ausdruck: " + eine_zeile(ausdruck) + " | " +
-                                eine_zeile(ursache) + "\n";
-      if (std::FILE* f = std::fopen(pfad.c_str(), "ab")) {
-        std::fwrite(zeile.data(), 1, zeile.size(), f);
-        std::fclose(f);
-      }
+    if (pfad.empty()) return;
+    const std::string zeile =
+        process::heute().dtoc() + " " + process::uhrzeit() + " " + eine_zeile(text) + "\n";
+    if (std::FILE* f = std::fopen(pfad.c_str(), "ab")) {
+      std::fwrite(zeile.data(), 1, zeile.size(), f);
+      std::fclose(f);
     }
+  } catch (...) {
+    // A log that cannot be written must not stop the work it reports on.
+  }
+}
+
+void fehler_melden(std::string_view ausdruck, std::string_view ursache) {
+  try {
+    protokolliere("Fehler im Ausdruck: " + eine_zeile(ausdruck) + " | " + eine_zeile(ursache));
     ui::benutzer().meldung(
         "Fehler im Ausdruck:\n" + std::string(ausdruck) + "\n" + std::string(ursache),
         "Laufzeitfehler");

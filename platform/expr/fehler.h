@@ -36,6 +36,10 @@ const std::filesystem::path& fehlerprotokoll();
 // Does not throw.
 void fehler_melden(std::string_view ausdruck, std::string_view ursache);
 
+// Appends a dated line to the error log (when one is set) without showing
+// anything: for notes the user need not confirm. Does not throw.
+void protokolliere(std::string_view text);
+
 // Runs one host call: an evaluation error ends it with `neutral`.
 template <class R, class F>
 R im_hostaufruf(R neutral, F&& f) {

@@ -1,0 +1,319 @@
+// The layout loop: works through the definition text from its first "$",
+// cuts each placeholder into expression and position suffix, evaluates it,
+// and hands the field to the markup. Like the placeholder replacement it
+// keeps the finished part of the text apart and rewrites only the front of
+// the rest, with searches that remember their answers, so that the loop is
+// linear in the text and the number of fields.
+#include "docgen/layout/variposition.h"
+
+#include <array>
+
+#include "docgen/layout/fortschritt.h"
+#include "docgen/layout/markup.h"
+#include "docgen/layout/masse.h"
+#include "docgen/layout/zuschnitt.h"
+#include "docgen/placeholders/texthilfen.h"
+#include "docgen/placeholders/textlauf.h"
+#include "docgen/placeholders/zerlegung.h"
+#include "platform/expr/expr.h"
+#include "platform/runtime/variablen.h"
+#include "platform/ui/benutzer.h"
+
+namespace docgen {
+namespace {
+
+namespace rt = plat::rt;
+using layout::Feld;
+using layout::Lauf;
+using layout::Variante;
+
+constexpr auto npos = std::string::npos;
+constexpr int kMaxVerschachtelung = 32;  // layouts started from evaluated expressions
+
+int verschachtelung = 0;
+
+struct Zaehler {
+  Zaehler() { ++verschachtelung; }
+  ~Zaehler() { --verschachtelung; }
+  Zaehler(const Zaehler&) = delete;
+  Zaehler& operator=(const Zaehler&) = delete;
+};
+
+bool hat(std::string_view s, std::string_view was) { return s.find(was) != std::string_view::npos; }
+
+std::string text_von(const rt::Value* v) {
+  if (!v || v->ist_nil()) return {};
+  return v->ist_text() ? v->text() : als_text(*v);
+}
+
+// The value of an expression evaluated without a check, as the text of a field.
+std::string als_feldtext(const rt::Value& v) {
+  if (v.ist_text()) return v.text();
+  if (v.ist_zahl()) return als_text(v);
+  if (v.ist_datum()) return v.datum().dtoc();
+  return {};
+}
+
+// What becomes of one placeholder.
+struct Ausgang {
+  enum Art { kWert, kFehler, kWeg } art = kWeg;
+  std::string text;   // the value (kWert)
+  std::size_t n = 0;  // characters replaced by the error text (kFehler)
+};
+
+// Runs the code block of the expression and turns its result into a quoted
+// literal. A text that is no valid expression is left to the type check,
+// which reports it like any faulty placeholder.
+void block_ausfuehren(std::string& e, Variante variante) {
+  if (!plat::expr::syntax_pruefen(e).empty()) return;
+  const rt::Value block = plat::expr::block_kompilieren(e);
+  if (!block.ist_block()) return;
+  const rt::Value x = plat::expr::block_ausfuehren(block);
+  rt::setze_variable("xVariable", x);
+  if (x.ist_text()) {
+    e = "'" + x.text() + "'";
+  } else if (x.ist_zahl()) {
+    e = "'" + std::string(alltrim(zahl_standard(x))) + "'";
+  } else if (x.ist_datum()) {
+    e = "'" + x.datum().dtoc() + "'";
+  } else if (x.ist_logisch() && variante == Variante::k1) {
+    e = "''";
+  }
+}
+
+class Layout {
+ public:
+  Layout(std::string& container, Variante variante, std::string_view font, std::string_view fsize,
+         std::string_view zeile_cm)
+      : lauf_(container, variante) {
+    lauf_.schrift.font = font;
+    lauf_.schrift.fsize = fsize;
+    lauf_.schrift.zeile_cm = zeile_cm;
+    layout::berechne(lauf_.schrift);
+  }
+
+  std::string laufen(std::string_view text);
+
+ private:
+  bool v1() const { return lauf_.variante == Variante::k1; }
+  void run_variablen();
+  void schrift_setzen(const std::string& e);
+  Ausgang platzhalter(std::string e, Feld& feld);
+  Ausgang wert(std::string e, Feld& feld);
+
+  Lauf lauf_;
+  rt::Rahmen rahmen_;
+  std::unique_ptr<layout::Fortschritt> balken_;
+};
+
+void Layout::run_variablen() {
+  rahmen_.erzeuge("cVariable");
+  if (v1()) rahmen_.erzeuge("xVariable");
+  rahmen_.erzeuge("nSp", 0.0);
+  rahmen_.erzeuge("aGruen");
+  if (!v1()) return;
+  rahmen_.erzeuge("cFC", "");
+  rahmen_.erzeuge("cFS", lauf_.schrift.fsize);
+  rahmen_.erzeuge("cFF", lauf_.schrift.font);
+  rahmen_.erzeuge("cFB", layout::zahl(lauf_.schrift.punkt * 0.195));
+}
+
+// The font directive: the call sets cFS and cFF, which become the font of
+// the following fields.
+void Layout::schrift_setzen(const std::string& e) {
+  rt::setze_variable("cFS", lauf_.schrift.fsize);
+  rt::setze_variable("cFF", lauf_.schrift.font);
+  plat::expr::auswerten(std::string_view(e).substr(1, e.size() - 2));
+  lauf_.schrift.fsize = text_von(rt::finde_variable("cFS"));
+  lauf_.schrift.font = text_von(rt::finde_variable("cFF"));
+  layout::berechne(lauf_.schrift);
+  lauf_.schrift.zeichen_mm = FontBreite(lauf_.schrift.font, lauf_.schrift.fsize, "W");
+  rt::setze_variable("cFB", layout::zahl(lauf_.schrift.zeichen_mm));
+}
+
+// Cuts the placeholder's text `e` (from "(" through ")") and evaluates it.
+Ausgang Layout::platzhalter(std::string e, Feld& feld) {
+  if (v1() && hat(gross850(e), "FNT_SET")) {
+    schrift_setzen(e);
+    if (balken_) balken_->increment();
+    return {};
+  }
+  if (e.size() >= 5 && (hat(e, ",") || hat(e, "{||") || hat(e, "->"))) {
+    layout::Zuschnitt z = layout::zuschneiden(e, lauf_.variante);
+    e = std::move(z.ausdruck);
+    feld.position = layout::positionen(z.positionen, lauf_.schrift.zeile_mm);
+    auto& p = feld.position;
+    const auto cm = [](double zehntel_mm) { return layout::zahl(zehntel_mm / 100) + "cm"; };
+    if (p.size() == 4) {
+      feld.texthoehe_cm = cm(p[0]);
+      feld.eingabe_cm = cm(p[1]);
+      p.erase(p.begin(), p.begin() + 2);
+    } else if (p.size() == 3) {
+      feld.eingabe_cm = cm(p[0]);
+      p.erase(p.begin());
+    }
+    if (hat(e, v1() ? "{|" : "{||")) block_ausfuehren(e, lauf_.variante);
+  } else if (hat(gross850(e), ".PNG")) {
+    // A page directive: "('Seite2.png')".
+    layout::seite_anfuegen(
+        lauf_, e.size() >= 4 ? std::string_view(e).substr(2, e.size() - 4) : std::string_view());
+    return {};
+  } else {
+    // The plain form: the text inside the parentheses.
+    const std::size_t auf = e.find('(');
+    const std::size_t von = auf == npos ? 0 : auf + 1;
+    const std::size_t zu = e.find(')', von);
+    e = zu == npos ? std::string() : e.substr(von, zu - von);
+    feld.position = {0, 0};
+  }
+  return wert(std::move(e), feld);
+}
+
+// The value text of the cut expression.
+Ausgang Layout::wert(std::string e, Feld& feld) {
+  Ausgang a;
+  a.art = Ausgang::kWert;
+  if (alltrim(e).empty()) return a;
+
+  // A literal text over several lines: its quotes go.
+  const std::string crlf = text_von(rt::finde_variable("CRLF"));
+  if (!crlf.empty() && hat(e, crlf)) {
+    if (const auto q = e.find('\''); q != npos) e.erase(q, 1);
+    if (const auto q = e.find('\''); q != npos) e.erase(q, 1);
+    a.text = std::move(e);
+    return a;
+  }
+  const bool zitat_am_ende = e.size() >= 2 && e.compare(e.size() - 2, 2, "')") == 0;
+  const bool klammer_davor = v1() && e.find(')') < e.size() - 1;
+  if (zitat_am_ende || klammer_davor) {
+    a.text = als_feldtext(plat::expr::auswerten(e));
+    return a;
+  }
+  const double zahl = val(e);
+  if (val(feld.eingabe_cm) > 0 && zahl > 100) {
+    // An empty text area of that height.
+    feld.texthoehe_cm = zahl_standard(rt::Value(zahl / 100)) + "cm";
+    return a;
+  }
+  const std::string typ = plat::expr::typ_pruefen(e);
+  if (std::string_view("UE").find(typ) != std::string_view::npos) {
+    plat::ui::benutzer().meldung("Fehler bei der Variablen:" + e);
+    a.art = Ausgang::kFehler;
+    a.n = e.size();
+    return a;
+  }
+  if (zahl < 20) {
+    rt::setze_variable("cVariable", e);
+    a.text = std::string(alltrim(platzhalter::getypter_wert(false, 0)));
+    return a;
+  }
+  // An empty fill-in box of that width.
+  feld.eingabe_cm = layout::zahl(zahl / 100) + "cm";
+  return a;
+}
+
+std::string Layout::laufen(std::string_view text) {
+  run_variablen();
+  lauf_.schrift.zeichen_mm = FontBreite(lauf_.schrift.font, lauf_.schrift.fsize, "M");
+  if (v1()) {
+    balken_ = layout::fortschritt_machen(layout::Balkenlage{});
+    if (balken_) {
+      balken_->farbe(5);
+      balken_->minimum(1);
+      balken_->maximum(20);
+    }
+  }
+
+  std::string aus;
+  aus.reserve(text.size());
+  platzhalter::Rest rest(text);
+  std::array<platzhalter::Sucher, 2> sucher{platzhalter::Sucher("$"), platzhalter::Sucher(") ")};
+  platzhalter::Tiefen tiefen;
+  std::size_t budget = platzhalter::budget_fuer(text.size());
+  bool gemeldet = false;
+
+  for (;;) {
+    const std::size_t p = sucher[0].finde(rest.buf(), rest.anf());
+    if (p == npos) break;
+    aus.append(rest.buf(), rest.anf(), p - rest.anf());
+    const int tiefe = tiefen.an(p);
+
+    // The placeholder runs from "$" through the ")" of the first ") ".
+    const std::size_t q = sucher[1].finde(rest.buf(), p);
+    std::string e = q == npos ? std::string() : rest.buf().substr(p + 1, q - p);
+    const std::size_t bis = std::min(p + e.size() + 1, rest.ende());
+
+    Feld feld;
+    rt::setze_variable("cVariable", e);
+    Ausgang a = platzhalter(std::move(e), feld);
+
+    if (a.art == Ausgang::kWert && a.text.find('$') != npos &&
+        (tiefe >= platzhalter::kMaxTiefe || a.text.size() > budget)) {
+      // A value that keeps producing placeholders is not read again.
+      if (!gemeldet) {
+        plat::ui::benutzer().meldung("Fehler bei der Variablen:" +
+                                     text_von(rt::finde_variable("cVariable")));
+      }
+      gemeldet = true;
+      a = {Ausgang::kFehler, {}, bis - p};
+    }
+    if (a.art == Ausgang::kWeg) {
+      rest.vor(bis);
+      continue;
+    }
+    if (a.art == Ausgang::kFehler) {
+      // Never beyond the placeholder: the text after it holds further fields.
+      aus += platzhalter::kFehlerText;
+      rest.vor(p + std::min(std::max<std::size_t>(a.n, 1), bis - p));
+      continue;
+    }
+
+    feld.inhalt = a.text;
+    layout::feld_anfuegen(lauf_, feld);
+    if (balken_) balken_->increment();
+
+    if (a.text.find('$') == npos) {
+      aus += a.text;
+      rest.vor(bis);
+      continue;
+    }
+    // The value holds placeholders: it is read again from its start.
+    budget -= a.text.size();
+    std::size_t ende = bis;
+    if (const std::size_t d = rest.ersetze_vorn(bis, a.text); d != 0) {
+      for (auto& s : sucher) s.verschiebe(d);
+      tiefen.verschiebe(d);
+      ende += d;
+    }
+    for (auto& s : sucher) s.geschrieben(ende);
+    tiefen.neu(ende, tiefe + 1);
+  }
+  aus.append(rest.buf(), rest.anf(), npos);
+  return aus;
+}
+
+std::string positionieren(std::string_view cString, std::string& cContainer, std::string_view cFont,
+                          std::string_view cFSize, std::string_view cZeileCM, Variante variante) {
+  Zaehler zaehler;
+  if (verschachtelung > kMaxVerschachtelung) return std::string(cString);
+  Layout layout(cContainer, variante, cFont, cFSize, cZeileCM);
+  return layout.laufen(cString);
+}
+
+}  // namespace
+
+std::string VariPosition_1(std::string_view cString, std::string& cContainer,
+                           std::string_view cFont, std::string_view cFSize,
+                           std::string_view /*cFormSeite*/, std::string_view cZeileCM,
+                           std::string_view /*cFile*/) {
+  return positionieren(cString, cContainer, cFont, cFSize, cZeileCM, Variante::k1);
+}
+
+std::string VariPosition_01(std::string_view cString, std::string& cContainer,
+                            std::string_view cFont, std::string_view cFSize,
+                            std::string_view /*cFormSeite*/, std::string_view cZeileCM,
+                            std::string_view /*cFile*/) {
+  return positionieren(cString, cContainer, cFont, cFSize, cZeileCM, Variante::k01);
+}
+
+}  // namespace docgen
