@@ -8,7 +8,6 @@
 
 #include <array>
 
-#include "docgen/layout/fortschritt.h"
 #include "docgen/layout/markup.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/zuschnitt.h"
@@ -16,8 +15,10 @@
 #include "docgen/placeholders/textlauf.h"
 #include "docgen/placeholders/zerlegung.h"
 #include "platform/expr/expr.h"
+#include "platform/gui/koordinaten.h"
 #include "platform/runtime/variablen.h"
 #include "platform/ui/benutzer.h"
+#include "widgets/progress/progressbar.h"
 
 namespace docgen {
 namespace {
@@ -93,6 +94,7 @@ class Layout {
   }
 
   std::string laufen(std::string_view text);
+  std::string schleife(std::string_view text);
 
  private:
   bool v1() const { return lauf_.variante == Variante::k1; }
@@ -103,7 +105,7 @@ class Layout {
 
   Lauf lauf_;
   rt::Rahmen rahmen_;
-  std::unique_ptr<layout::Fortschritt> balken_;
+  std::unique_ptr<widgets::ProgressBar> balken_;
 };
 
 void Layout::run_variablen() {
@@ -216,14 +218,22 @@ std::string Layout::laufen(std::string_view text) {
   run_variablen();
   lauf_.schrift.zeichen_mm = FontBreite(lauf_.schrift.font, lauf_.schrift.fsize, "M");
   if (v1()) {
-    balken_ = layout::fortschritt_machen(layout::Balkenlage{});
-    if (balken_) {
-      balken_->farbe(5);
-      balken_->minimum(1);
-      balken_->maximum(20);
-    }
+    // A bar over the middle of the desktop; without a display it only counts.
+    balken_ = std::make_unique<widgets::ProgressBar>(
+        nullptr, nullptr, plat::gui::Punkt{400, 350},
+        plat::gui::Groesse{plat::gui::desktop_groesse().breite - 800, 24});
+    balken_->create();
+    balken_->color = 5;
+    balken_->minimum(1);
+    balken_->maximum(20);
   }
 
+  std::string aus = schleife(text);
+  if (balken_) balken_->destroy();
+  return aus;
+}
+
+std::string Layout::schleife(std::string_view text) {
   std::string aus;
   aus.reserve(text.size());
   platzhalter::Rest rest(text);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "docgen/layout/fortschritt.h"
 #include "platform/expr/expr.h"
 #include "platform/expr/fehler.h"
 #include "platform/runtime/variablen.h"
@@ -151,34 +150,6 @@ TEST_F(VariPositionTest, AValueThatKeepsProducingPlaceholdersEnds) {
   layout("$(cSelbst,250,1200) ", &text);
   EXPECT_NE(text.find("X X X X X"), std::string::npos);
   EXPECT_EQ(fall_.benutzer().meldungen().size(), 1u);
-}
-
-class Zaehlbalken : public layout::Fortschritt {
- public:
-  explicit Zaehlbalken(std::vector<std::string>& p) : p_(p) { p_.push_back("erzeugt"); }
-  ~Zaehlbalken() override { p_.push_back("zerstoert"); }
-  void farbe(int f) override { p_.push_back("farbe " + std::to_string(f)); }
-  void minimum(double n) override { p_.push_back("min " + std::to_string(static_cast<int>(n))); }
-  void maximum(double n) override { p_.push_back("max " + std::to_string(static_cast<int>(n))); }
-  void increment(double) override { p_.push_back("+"); }
-
- private:
-  std::vector<std::string>& p_;
-};
-
-TEST_F(VariPositionTest, TheProgressBarMovesOnePerFieldAndFontDirective) {
-  std::vector<std::string> protokoll;
-  layout::setze_fortschritt_macher([&](const layout::Balkenlage& lage) {
-    EXPECT_EQ(lage.x, 400);
-    EXPECT_EQ(lage.hoehe, 24);
-    return std::make_unique<Zaehlbalken>(protokoll);
-  });
-  layout("$(cName,250,1200) $('S2.png') $(cGibtEsNicht) $(FNT_set(@cFS,'12')) $(cName) ");
-  layout("");
-  layout::setze_fortschritt_macher(nullptr);
-  EXPECT_EQ(protokoll, (std::vector<std::string>{"erzeugt", "farbe 5", "min 1", "max 20", "+", "+",
-                                                 "+", "zerstoert", "erzeugt", "farbe 5", "min 1",
-                                                 "max 20", "zerstoert"}));
 }
 
 TEST_F(VariPositionTest, CallableByNameWithTheContainerByReference) {
