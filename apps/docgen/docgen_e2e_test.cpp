@@ -86,6 +86,7 @@ TEST(DocgenRunner, FailuresGoToStandardErrorWithAnExitCode) {
            {"--case x eval 1", "--case erwartet eine Fallnummer", 2},
            {"--answer vielleicht eval 1", "--answer erwartet yes oder no", 2},
            {"--keys shift,meta eval 1", "--keys kennt shift, ctrl und alt", 2},
+           {"--choose -1 eval 1", "--choose erwartet eine Eintragsnummer (0 für Esc)", 2},
            {"--set 'cGruß=x' eval 1", "--set: \"cGruß\" ist kein Variablenname", 2},
            {"rechne 1", "Unbekannter Befehl rechne", 2},
            {"eval", "Aufruf: docgen ... eval EXPR", 2},
@@ -152,6 +153,30 @@ TEST(DocgenRunner, TableUtilitiesAndWorkAreaFunctionsOnTheDemoData) {
       "eval \"ALIAS() + '|' + ALIAS(3) + STR(SELECT('adressen'), 2) + STR(RECCOUNT(1), 2)"
       " + STR(RECNO(), 2) + IIF(EOF(), 'E', '-')\"");
   EXPECT_EQ(e.aus, "AUFTRAG|POSTEN 5 5 1-\n") << e.fehler;
+}
+
+TEST(DocgenRunner, ChoiceWindowsTakeTheAnswersOfChooseInOrder) {
+  const std::string waehle =
+      "eval \"STR(ButtonFenster({'Brief', 'Karte'}), 1) + cString + '|'"
+      " + STR(ListboxFenster({'Anzeige', 'Urkunde', 'Antrag'}, NIL, @cFormName, 0.9), 1)"
+      " + cFormName + cString\"";
+  Ergebnis e = docgen("--choose 2 --choose 3 " + waehle);
+  EXPECT_EQ(e.aus, "2!|3Antrag!\n") << e.fehler;
+  EXPECT_EQ(e.rc, 0);
+  e = docgen("--choose 0 --choose 0 " + waehle);
+  EXPECT_EQ(e.aus, "0ESC|0ESC\n") << e.fehler;
+
+  // A window without an answer: an error that names it, not a wait.
+  e = docgen("--choose 1 " + waehle);
+  EXPECT_EQ(e.rc, 1);
+  EXPECT_EQ(e.aus, "");
+  EXPECT_NE(e.fehler.find("Auswahlfenster ListboxFenster"), std::string::npos) << e.fehler;
+  EXPECT_NE(e.fehler.find("--choose N"), std::string::npos) << e.fehler;
+  e = docgen("--choose 3 " + waehle);
+  EXPECT_EQ(e.rc, 1);
+  EXPECT_NE(e.fehler.find("Die vorgegebene Wahl 3 passt nicht zum Auswahlfenster ButtonFenster"),
+            std::string::npos)
+      << e.fehler;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // runs one command.
 //
 //   docgen [--drive C=DIR] --data DIR [--case N] [--set NAME=VALUE]...
-//          [--answer yes|no]... [--keys shift,ctrl,alt] COMMAND ARGS...
+//          [--answer yes|no]... [--choose N]... [--keys shift,ctrl,alt] COMMAND ARGS...
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,7 +40,8 @@ std::string cp850(const std::string& utf8, const std::string& was) {
 
 void hilfe(std::ostream& o) {
   o << "Aufruf: docgen [--drive C=ORDNER] --data ORDNER [--case N] [--set NAME=WERT]...\n"
-       "              [--answer yes|no]... [--keys shift,ctrl,alt] BEFEHL ...\n"
+       "              [--answer yes|no]... [--choose N]... [--keys shift,ctrl,alt] BEFEHL ...\n"
+       "  --choose N   wählt im nächsten Auswahlfenster den Eintrag N (0: Esc)\n"
        "Befehle:\n";
   for (const auto& b : befehle()) o << "  " << b.name << " " << b.argumente << "\n";
 }
@@ -48,6 +49,7 @@ void hilfe(std::ostream& o) {
 struct Optionen {
   docgen::HostAufruf host;
   std::vector<bool> antworten;
+  std::vector<int> wahlen;
   std::vector<plat::ui::Taste> tasten;
   std::string befehl;
   std::vector<std::string> argumente;
@@ -105,6 +107,18 @@ Optionen lies_optionen(int argc, char** argv) {
         o.antworten.push_back(false);
       else
         throw Fehler{"--answer erwartet yes oder no, nicht \"" + a + "\""};
+    } else if (ist(arg, "--choose")) {
+      const std::string n = wert(arg, "--choose");
+      std::size_t ende = 0;
+      long nummer = -1;
+      try {
+        nummer = std::stol(n, &ende);
+      } catch (const std::exception&) {
+        ende = 0;
+      }
+      if (n.empty() || ende != n.size() || nummer < 0 || nummer > 1000000)
+        throw Fehler{"--choose erwartet eine Eintragsnummer (0 für Esc), nicht \"" + n + "\""};
+      o.wahlen.push_back(static_cast<int>(nummer));
     } else if (ist(arg, "--keys")) {
       std::string liste = wert(arg, "--keys") + ",";
       for (std::size_t a = 0, e; (e = liste.find(',', a)) != std::string::npos; a = e + 1) {
@@ -155,6 +169,10 @@ int main(int argc, char** argv) {
     // take the answers given on the command line.
     plat::ui::SkriptBenutzer benutzer(true);
     for (bool a : o.antworten) benutzer.antworte(a);
+    // Choice windows take the entries given with --choose, one per window.
+    for (int w : o.wahlen) benutzer.waehle(w);
+    benutzer.setze_wahl_hinweis(
+        plat::text::utf8_to_cp850("Mit --choose N wählt docgen den Eintrag N (0: Esc)."));
     for (auto t : o.tasten) benutzer.halte(t);
     plat::ui::BenutzerWechsel wechsel(benutzer);
 

@@ -124,6 +124,9 @@ HostDaten::HostDaten(const HostAufruf& aufruf) : aufruf_(aufruf) {
     rahmen_.erzeuge("cDatver", Value(datver_text(aufruf_.datenordner)));
     rahmen_.erzeuge("CRLF", Value("\r\n"));
     rahmen_.erzeuge("oCB", Value());
+    // Written by the choice windows: the chosen entry and how the window was left.
+    rahmen_.erzeuge("cFormName", Value(""));
+    rahmen_.erzeuge("cString", Value(""));
     erzeuge_variablen(false);
     for (const auto& [name, wert] : aufruf_.setzen) rahmen_.erzeuge(name, Value(wert));
     oeffne_bereiche();

@@ -1,5 +1,6 @@
 #include "docgen/vorlagen/vorlagenfunktionen.h"
 
+#include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/kleine_funktionen.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
@@ -101,6 +102,16 @@ void registriere_vorlagenfunktionen() {
   registriere("SucheInDatei", &SucheInDatei);
   registriere("OhnePrompt", &OhnePrompt);
   registriere("NeuesFormular", &NeuesFormular);
+  // Expressions hold no windows: the choice windows called from them belong
+  // to the desktop.
+  registriere(
+      "ButtonFenster", +[](const Value& aInditxt, const Value& /*oDlg1*/) {
+        return ButtonFenster(aInditxt, nullptr);
+      });
+  registriere(
+      "ListboxFenster",
+      +[](const Value& aInditxt, const Value& /*oDlg1*/, std::string& cFormName,
+          const Value& nBreite) { return ListboxFenster(aInditxt, nullptr, cFormName, nBreite); });
 
   registriere("FExport", &FExport);
   registriere("SwapDB", &SwapDB);

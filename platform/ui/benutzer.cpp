@@ -23,6 +23,11 @@ void auf_stderr_schreiben(const char* art, const std::string& text, const std::s
 
 }  // namespace
 
+std::optional<int> Benutzer::vorgegebene_wahl(const std::string&, const std::string&,
+                                              const std::vector<std::string>&, void*) {
+  return std::nullopt;
+}
+
 Benutzer& benutzer() { return aktuell ? *aktuell : konsole(); }
 void setze_benutzer(Benutzer* b) { aktuell = b; }
 
@@ -43,6 +48,31 @@ bool SkriptBenutzer::frage(const std::string& text, const std::string& titel, vo
   }
   if (auf_stderr_) auf_stderr_schreiben(ja ? "Frage (Ja)" : "Frage (Nein)", text, titel);
   return ja;
+}
+
+std::optional<int> SkriptBenutzer::vorgegebene_wahl(const std::string& fenster,
+                                                    const std::string& titel,
+                                                    const std::vector<std::string>& eintraege,
+                                                    void*) {
+  const std::string name = fenster + " (\"" + titel + "\")";
+  const std::string hinweis = wahl_hinweis_.empty() ? "" : " " + wahl_hinweis_;
+  if (wahlen_.empty()) {
+    throw KeineWahl("Ohne Bildschirm kann niemand im Auswahlfenster " + name +
+                    " w\x84hlen, und es ist keine Wahl vorgegeben." + hinweis);
+  }
+  const int nummer = wahlen_.front();
+  wahlen_.pop_front();
+  if (nummer < 0 || static_cast<std::size_t>(nummer) > eintraege.size()) {
+    throw KeineWahl("Die vorgegebene Wahl " + std::to_string(nummer) + " passt nicht zum " +
+                    "Auswahlfenster " + name + " mit " + std::to_string(eintraege.size()) +
+                    " Eintr\x84gen (0 ist Esc)." + hinweis);
+  }
+  protokoll_.push_back({"wahl", fenster + " " + std::to_string(nummer), titel});
+  if (auf_stderr_) {
+    auf_stderr_schreiben("Auswahl", nummer == 0 ? std::string("Esc") : eintraege[nummer - 1],
+                         titel);
+  }
+  return nummer;
 }
 
 bool SkriptBenutzer::gedrueckt(Taste taste) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <deque>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,21 @@ class Benutzer {
                      void* besitzer = nullptr) = 0;
   // State of a modifier key at the moment of the call.
   virtual bool gedrueckt(Taste taste) = 0;
+  // The answer to a choice window given ahead: the number of the chosen entry
+  // (from 1), or 0 for leaving it with Esc. No value: the window is shown and
+  // the person at the desk chooses in it (the default). `fenster` names the
+  // window (its function), `titel` is its title; both and the entries are
+  // program text.
+  virtual std::optional<int> vorgegebene_wahl(const std::string& fenster, const std::string& titel,
+                                              const std::vector<std::string>& eintraege,
+                                              void* besitzer = nullptr);
+};
+
+// A choice window that nobody can answer: no display, and no answer given
+// ahead. The text (program text) names the window.
+class KeineWahl : public std::runtime_error {
+ public:
+  explicit KeineWahl(const std::string& text) : std::runtime_error(text) {}
 };
 
 // The implementation in force. Defaults to a KonsolenBenutzer.
@@ -46,13 +63,15 @@ class BenutzerWechsel {
 };
 
 // Answers from a script: messages are recorded, questions are answered from a
-// queue (No when it is empty), modifier keys come from a fixed set. Used by
-// tests and by runs without a display (message boxes then also go to stderr).
+// queue (No when it is empty), choice windows from a queue of their own (a
+// window without an answer throws KeineWahl, since nobody could choose),
+// modifier keys come from a fixed set. Used by tests and by runs without a
+// display (message boxes then also go to stderr).
 class SkriptBenutzer : public Benutzer {
  public:
   struct Eintrag {
-    std::string art;  // "meldung" or "frage"
-    std::string text;
+    std::string art;   // "meldung", "frage" or "wahl"
+    std::string text;  // for "wahl": the window's name and the number, "ButtonFenster 2"
     std::string titel;
   };
 
@@ -61,8 +80,17 @@ class SkriptBenutzer : public Benutzer {
   void meldung(const std::string& text, const std::string& titel, void* besitzer) override;
   bool frage(const std::string& text, const std::string& titel, void* besitzer) override;
   bool gedrueckt(Taste taste) override;
+  // The next answer of the queue; throws KeineWahl when there is none or it
+  // names no entry. Recorded as "wahl" with the title and the number.
+  std::optional<int> vorgegebene_wahl(const std::string& fenster, const std::string& titel,
+                                      const std::vector<std::string>& eintraege,
+                                      void* besitzer) override;
 
   void antworte(bool ja) { antworten_.push_back(ja); }
+  // Queues the answer for the next choice window: an entry number, 0 for Esc.
+  void waehle(int nummer) { wahlen_.push_back(nummer); }
+  // Added to the message of KeineWahl: how to give an answer (program text).
+  void setze_wahl_hinweis(std::string hinweis) { wahl_hinweis_ = std::move(hinweis); }
   void halte(Taste taste, bool an = true);
 
   const std::vector<Eintrag>& protokoll() const { return protokoll_; }
@@ -72,6 +100,8 @@ class SkriptBenutzer : public Benutzer {
  private:
   bool auf_stderr_;
   std::deque<bool> antworten_;
+  std::deque<int> wahlen_;
+  std::string wahl_hinweis_;
   bool shift_ = false, ctrl_ = false, alt_ = false;
   std::vector<Eintrag> protokoll_;
 };

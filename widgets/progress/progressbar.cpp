@@ -84,6 +84,7 @@ void ProgressBar::create() {
   // The worker's start action shows the element; Qt shows it here, on the
   // window thread, before the worker runs.
   element_->show();
+  bote_ = std::make_unique<QObject>();
   wiederholen_ = true;
   worker_ = std::thread([this] {
     while (wiederholen_) execute();
@@ -100,8 +101,10 @@ void ProgressBar::destroy() {
       worker_.detach();
     }
   }
-  // Deleting the element also drops a repaint it was still asked for.
-  delete element_;
+  // The worker has ended: no request can come any more, and those still
+  // queued go with their receiver.
+  bote_.reset();
+  delete element_.data();
   element_ = nullptr;
 }
 
@@ -118,20 +121,19 @@ void ProgressBar::setSize(plat::gui::Groesse aSize) {
 }
 
 void ProgressBar::display() {
-  QWidget* e = element_;
-  if (!e) return;
-  if (QThread::currentThread() == e->thread()) {
-    e->repaint();
+  if (!bote_) return;
+  if (QThread::currentThread() == bote_->thread()) {
+    if (element_) element_->repaint();
     return;
   }
   // One request at a time: a window thread that is busy with the job finds
   // one repaint waiting, not one per wake-up.
   if (anfrage_offen_.exchange(true)) return;
   QMetaObject::invokeMethod(
-      e,
-      [this, e] {
+      bote_.get(),
+      [this] {
         anfrage_offen_ = false;
-        e->update();
+        if (element_) element_->update();
       },
       Qt::QueuedConnection);
 }

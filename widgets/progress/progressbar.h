@@ -31,8 +31,12 @@
 // left corner of the parent (the desktop when the parent is null).
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,7 +46,6 @@
 #include "platform/runtime/value.h"
 
 class QPainter;
-class QWidget;
 
 namespace widgets {
 
@@ -143,7 +146,11 @@ class ProgressBar {
   std::atomic<bool> wiederholen_{false};
   std::atomic<bool> anfrage_offen_{false};
   std::thread worker_;
-  QWidget* element_ = nullptr;
+  // The element; Qt clears the pointer should the element go with its parent.
+  QPointer<QWidget> element_;
+  // Lives on the window thread and receives the worker's repaint requests, so
+  // that the worker never touches the element itself.
+  std::unique_ptr<QObject> bote_;
 };
 
 }  // namespace widgets

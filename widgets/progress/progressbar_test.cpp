@@ -230,5 +230,22 @@ TEST(ProgressBar, OnTheDesktopItIsAWindowOfItsOwnThatTakesNoFocus) {
   // Without destroy, the destructor stops the worker.
 }
 
+TEST(ProgressBar, OutlivesAParentWindowThatGoesFirst) {
+  plat::gui::test::anwendung();
+  auto* fenster = new QWidget;
+  fenster->show();
+  ProgressBar bar(fenster, nullptr, {0, 0}, {102, 22});
+  bar.create();
+  bar.minimum(0);
+  bar.maximum(100);
+  delete fenster;  // takes the element with it
+  EXPECT_EQ(bar.element(), nullptr);
+  bar.increment(25);  // wakes the worker, which finds nothing to repaint
+  bar.display();
+  QApplication::processEvents();
+  bar.destroy();
+  EXPECT_FALSE(bar.active());
+}
+
 }  // namespace
 }  // namespace widgets
