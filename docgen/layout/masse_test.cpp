@@ -119,6 +119,10 @@ TEST(FormSize, PageSizeFromTheImagesHeader) {
   EXPECT_EQ(plat::expr::auswerten("FormSize('F\\quer.png')[1] + FormSize('F\\quer.png')[2]").text(),
             "29.7cm21cm");
   plat::files::vergiss_laufwerke();
+
+  // A data folder off the mapped drives, as the runner gives it.
+  fall.setze_variable("cDatver", tmp.pfad() + "\\");
+  EXPECT_EQ(FormSize("F\\quer.png").breite, "29.7cm");
 }
 
 TEST(FNT_set, SetsTheFirstAndTheSecondOnlyWhenBothAreGiven) {

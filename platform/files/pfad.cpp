@@ -132,12 +132,14 @@ std::string laufwerk_argumente(int& argc, char** argv) {
 }
 
 fs::path host_pfad(std::string_view windows_pfad) {
-  if (!windows_pfad.empty() && windows_pfad[0] == '/') {
-    return fs::path(text::convert_lossy(windows_pfad, text::CodePage::Cp850, text::CodePage::Utf8));
-  }
   fs::path basis;
   std::string_view rest = windows_pfad;
-  if (rest.size() >= 2 && ist_buchstabe(rest[0]) && rest[1] == ':') {
+  if (!rest.empty() && rest[0] == '/') {
+    // A host path; the system may have joined a Windows part onto it (a data
+    // folder off the mapped drives + "F\Seite.png"), whose backslashes and
+    // letter case are read as on Windows.
+    basis = "/";
+  } else if (rest.size() >= 2 && ist_buchstabe(rest[0]) && rest[1] == ':') {
     basis = laufwerk(rest[0]);
     rest.remove_prefix(2);
   } else if (!rest.empty() && rest[0] == '\\') {

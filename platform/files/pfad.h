@@ -11,7 +11,8 @@
 //     "c:\dera" and "C:\DERA" are one folder; names that do not exist yet are taken
 //     as written (converted to UTF-8);
 //   - a path without drive letter is relative to the working folder; a path that
-//     begins with "/" is already a host path and is taken as it stands.
+//     begins with "/" is already a host path: its names stay where they exist as
+//     written, and a Windows part joined onto it is mapped as above.
 // No other code builds host paths from the system's path texts.
 #pragma once
 

@@ -22,9 +22,7 @@ class PfadTest : public ::testing::Test {
     vergiss_laufwerke();
     setze_laufwerk('C', wurzel_ / "c");
   }
-  void TearDown() override {
-    vergiss_laufwerke();
-  }
+  void TearDown() override { vergiss_laufwerke(); }
   fs::path c() const { return wurzel_ / "c"; }
   bt::test::TempOrdner ordner_;
   fs::path wurzel_;
@@ -52,6 +50,9 @@ TEST_F(PfadTest, MapsDriveSeparatorsAndMatchesExistingNamesWithoutRegardToCase) 
              "e/x.txt"},  // "GRÜßE" in code page 850
       {"C:\\", c()},
       {"/tmp/schon/host", fs::path("/tmp/schon/host")},
+      // A Windows part joined onto a host path (a data folder off the drives).
+      {c().string() + "/dera\\Neu\\x.txt", c() / "DERA/Neu/x.txt"},
+      {c().string() + "/Vuvuvira\\XR\\r17", c() / "Vuvuvira/xR/R17"},
   };
   for (const auto& f : faelle) {
     EXPECT_EQ(host_pfad(f.windows), f.host) << f.windows;
