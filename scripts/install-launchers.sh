@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Writes the launchers that stand at the Windows program paths inside the drive folder
+# (as in a Wine prefix), so that the system starts the Linux programs by the paths it
+# knows:
+#   C:\Program Files\LibreOffice\program\swriter.exe, sdraw.exe   LibreOffice Writer, Draw
+#   the Adobe Reader DC, Acrobat DC, Acrobat 7, Acrobat 11 and
+#   Edge paths                                                    the desktop's PDF viewer
+#   <data folder>\ThunderbirdPortable\ThunderbirdPortable.exe      the mail composer
+# A launcher whose program is not installed is not written, and one written earlier is
+# removed, so that the system's own tests for its programs and its messages work as
+# written. Files at these paths that this script did not write are left alone, and so
+# is a launcher of ours from which the line with "bestattung-starter" was deleted.
+#
+#   scripts/install-launchers.sh [LAUFWERK [DATENORDNER]]
+#
+# LAUFWERK: the folder of drive C: (default: what `xrechnung --drive-folder` prints).
+# DATENORDNER: the host's data folder (default: the demo data folder build/demo/data).
+# The programs: BT_SOFFICE (default soffice), BT_PDF_BETRACHTER (default xdg-open),
+# BT_MAILPROGRAMM (default thunderbird, else xdg-email). Idempotent.
+set -euo pipefail
+shopt -u patsub_replacement 2>/dev/null || true
+quelle="$(cd "$(dirname "$0")" && pwd)"
+projekt="$(dirname "$quelle")"
+vorlagen="$quelle/starter"
+MARKE="bestattung-starter"
+
+standard_laufwerk() {
+  local exe="$projekt/build/apps/xrechnung/xrechnung"
+  if [ -x "$exe" ]; then
+    "$exe" --drive-folder
+  elif [ -n "${BT_DRIVE_C:-}" ]; then
+    echo "$BT_DRIVE_C"
+  else
+    echo "${XDG_DATA_HOME:-$HOME/.local/share}/bestattung/laufwerk_c"
+  fi
+}
+
+laufwerk="${1:-$(standard_laufwerk)}"
+datenordner="${2:-$projekt/build/demo/data}"
+mkdir -p "$laufwerk"
+
+# The host path of a Windows path below a folder, found as the system's path mapping
+# finds it: each name matched without regard to case against what exists, else taken
+# as written (the folders are then created with exactly that name).
+host_pfad() {
+  local pfad="$1" teil name kandidat k
+  local -a teile
+  IFS='\' read -r -a teile <<<"$2"
+  for teil in "${teile[@]}"; do
+    [ -n "$teil" ] || continue
+    name="$teil"
+    if [ ! -e "$pfad/$teil" ] && [ -d "$pfad" ]; then
+      for kandidat in "$pfad"/* "$pfad"/.[!.]*; do
+        k="${kandidat##*/}"
+        if [ -e "$kandidat" ] && [ "${k,,}" = "${teil,,}" ]; then
+          name="$k"
+          break
+        fi
+      done
+    fi
+    pfad="$pfad/$name"
+  done
+  printf '%s\n' "$pfad"
+}
+
+# A value for a line VAR='...' of a shell launcher.
+sh_wert() { printf '%s' "${1//\'/\'\\\'\'}"; }
+
+# schreibe ZIEL VORLAGE TITEL [SCHLÜSSEL WERT]...: the template with its @SCHLÜSSEL@
+# marks filled in, written beside the target and renamed onto it; a file of someone
+# else's at the target stays.
+schreibe() {
+  local ziel="$1" vorlage="$2" inhalt
+  if [ -e "$ziel" ] && ! grep -q "$MARKE" "$ziel"; then
+    echo "  belassen (eigene Datei): $ziel"
+    return
+  fi
+  inhalt="$(<"$vorlage")"
+  inhalt="${inhalt//@TITEL@/$3}"
+  shift 3
+  while [ $# -ge 2 ]; do
+    inhalt="${inhalt//@$1@/$2}"
+    shift 2
+  done
+  mkdir -p "$(dirname "$ziel")"
+  printf '%s\n' "$inhalt" >"$ziel.neu.$$"
+  chmod 755 "$ziel.neu.$$"
+  mv -f "$ziel.neu.$$" "$ziel"
+  echo "  geschrieben: $ziel"
+}
+
+# entferne ZIEL GRUND: removes a launcher written earlier (only one of ours).
+entferne() {
+  if [ -f "$1" ] && grep -q "$MARKE" "$1"; then
+    rm -f "$1"
+    echo "  entfernt ($2): $1"
+  else
+    echo "  nicht geschrieben ($2): $1"
+  fi
+}
+
+echo "Starter im Laufwerk $laufwerk:"
+
+# LibreOffice Writer and Draw, and the converter beside them.
+soffice="${BT_SOFFICE:-$(command -v soffice || true)}"
+registry=""
+if [ -n "$soffice" ] && [ -x "$(command -v "$soffice" || true)" ]; then
+  registry="$(dirname "$(readlink -f "$(command -v "$soffice")")")/../share/registry"
+fi
+python=/usr/bin/python3
+[ -x "$python" ] || python="$(command -v python3 || echo /usr/bin/python3)"
+uno=nein
+if "$python" -c 'import uno' 2>/dev/null; then uno=ja; fi
+programm_ordner="$(host_pfad "$laufwerk" 'Program Files\LibreOffice\program')"
+libreoffice_da=nein
+for eintrag in "swriter.exe writer Writer" "sdraw.exe draw Draw"; do
+  read -r datei anwendung titel <<<"$eintrag"
+  ziel="$(host_pfad "$laufwerk" "Program Files\\LibreOffice\\program\\$datei")"
+  if [ -n "$registry" ] && [ -f "$registry/$anwendung.xcd" ]; then
+    schreibe "$ziel" "$vorlagen/libreoffice.sh" "LibreOffice $titel" \
+      PROGRAMM "$(sh_wert "$soffice")" ANWENDUNG "$anwendung" PYTHON "$(sh_wert "$python")" UNO "$uno"
+    libreoffice_da=ja
+  else
+    entferne "$ziel" "LibreOffice $titel fehlt"
+  fi
+done
+if [ "$libreoffice_da" = ja ]; then
+  cp "$vorlagen/wandler.py" "$programm_ordner/wandler.py.neu.$$"
+  mv -f "$programm_ordner/wandler.py.neu.$$" "$programm_ordner/wandler.py"
+  if [ "$uno" = nein ]; then
+    echo "  Hinweis: python3-uno fehlt; LibreOffice wandelt ohne warme Instanz um."
+  fi
+elif [ -f "$programm_ordner/wandler.py" ]; then
+  entferne "$programm_ordner/wandler.py" "LibreOffice fehlt"
+fi
+
+# The PDF viewers of the Adobe chain and Edge.
+betrachter="$(command -v "${BT_PDF_BETRACHTER:-xdg-open}" || echo "${BT_PDF_BETRACHTER:-xdg-open}")"
+for eintrag in \
+  'Adobe Reader DC|Program Files (x86)\Adobe\Acrobat Reader DC\Reader\AcroRd32.exe' \
+  'Adobe Acrobat DC|Program Files\Adobe\Acrobat DC\Acrobat\Acrobat.exe' \
+  'Adobe Acrobat 7|CS2\Adobe\Acrobat 7.0\Acrobat\Acrobat.exe' \
+  'Adobe Acrobat 11|Program Files (x86)\Adobe\Acrobat 11.0\Acrobat\AcroRd32.exe' \
+  'Microsoft Edge|Program Files (x86)\Microsoft\Edge\Application\msedge.exe'; do
+  titel="${eintrag%%|*}"
+  ziel="$(host_pfad "$laufwerk" "${eintrag#*|}")"
+  if [ -x "$betrachter" ]; then
+    schreibe "$ziel" "$vorlagen/pdf-betrachter.sh" "$titel (PDF-Anzeige: ${betrachter##*/})" \
+      PROGRAMM "$(sh_wert "$betrachter")"
+  else
+    entferne "$ziel" "$betrachter fehlt"
+  fi
+done
+
+# The mail composer below the data folder.
+mailprogramm="${BT_MAILPROGRAMM:-}"
+if [ -z "$mailprogramm" ]; then
+  if command -v thunderbird >/dev/null 2>&1; then
+    mailprogramm=thunderbird
+  else
+    mailprogramm=xdg-email
+  fi
+fi
+mailprogramm="$(command -v "$mailprogramm" || echo "$mailprogramm")"
+if [ -d "$datenordner" ]; then
+  ziel="$(host_pfad "$datenordner" 'ThunderbirdPortable\ThunderbirdPortable.exe')"
+  if [ -x "$mailprogramm" ] && [ -x "$python" ]; then
+    # A Python string literal: backslashes and quotes escaped.
+    wert="${mailprogramm//\\/\\\\}"
+    schreibe "$ziel" "$vorlagen/mail.py" "Thunderbird Portable (Mail: ${mailprogramm##*/})" \
+      PROGRAMM "${wert//\"/\\\"}" PYTHON "$python"
+  else
+    entferne "$ziel" "$mailprogramm fehlt"
+  fi
+else
+  echo "  kein Datenordner $datenordner: kein Mail-Starter"
+fi

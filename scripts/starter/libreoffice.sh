@@ -1,0 +1,74 @@
+#!/bin/sh
+# @TITEL@ at its Windows program path.
+# bestattung-starter: written by scripts/install-launchers.sh, which rewrites or removes
+# this file. Delete this line to keep changes of your own.
+#
+# With --convert-to the files are converted by wandler.py beside this file (a warm
+# LibreOffice that stays running, else a cold one). Otherwise the files are opened in
+# the desktop program for editing, and the launcher returns when they are closed
+# again, so that a caller that waits for it waits for the user.
+#
+# To use another LibreOffice, set PROGRAMM to its soffice start script.
+PROGRAMM='@PROGRAMM@'
+ANWENDUNG='@ANWENDUNG@'
+PYTHON='@PYTHON@'
+UNO='@UNO@'
+
+hier=$(dirname "$0")
+for arg in "$@"; do
+  case "$arg" in
+    --convert-to | --convert-to=* | -convert-to | -convert-to=*)
+      if [ "$UNO" = ja ]; then
+        exec "$PYTHON" "$hier/wandler.py" --programm "$PROGRAMM" -- "$@"
+      fi
+      exec "$PYTHON" "$hier/wandler.py" --programm "$PROGRAMM" --ohne-uno -- "$@"
+      ;;
+  esac
+done
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "$0: Ohne Bildschirm kann LibreOffice nichts zum Bearbeiten öffnen: $*" >&2
+  exit 1
+fi
+programmordner=$(dirname "$(readlink -f "$(command -v "$PROGRAMM" || echo "$PROGRAMM")")")
+if ! ls "$programmordner"/libvclplug_* >/dev/null 2>&1; then
+  echo "$0: LibreOffice ist nur ohne Oberfläche installiert. Zum Bearbeiten bitte das" \
+    "vollständige LibreOffice installieren (sudo apt install libreoffice-writer" \
+    "libreoffice-draw)." >&2
+  exit 1
+fi
+
+# LibreOffice hands the files to an instance that is already running and returns at
+# once; the lock file that it keeps beside an open document (".~lock.NAME#") shows how
+# long the document stays open.
+sperren=""
+for arg in "$@"; do
+  if [ -f "$arg" ]; then
+    sperren="$sperren$(dirname "$arg")/.~lock.$(basename "$arg")#
+"
+  fi
+done
+"$PROGRAMM" "--$ANWENDUNG" "$@" </dev/null >/dev/null 2>&1 &
+office=$!
+[ -n "$sperren" ] || { wait "$office"; exit 0; }
+
+offen() {  # true while one of the documents is held open
+  echo "$sperren" | while IFS= read -r sperre; do
+    if [ -n "$sperre" ] && [ -e "$sperre" ]; then echo ja; fi
+  done | grep -q ja
+}
+gesehen=nein
+ohne_sperre=0
+while :; do
+  if offen; then
+    gesehen=ja
+  elif [ "$gesehen" = ja ]; then
+    break
+  elif ! kill -0 "$office" 2>/dev/null; then
+    # Handed over and not (yet) open: give the running instance time to open it.
+    ohne_sperre=$((ohne_sperre + 1))
+    [ "$ohne_sperre" -lt 60 ] || break
+  fi
+  sleep 0.5
+done
+exit 0

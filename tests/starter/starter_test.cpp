@@ -1,0 +1,276 @@
+// The launchers that scripts/install-launchers.sh writes at the Windows program paths,
+// run with stand-in programs that record how they are called.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/pfad.h"
+#include "testing/temp_ordner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bt::test::lies_bytes;
+using bt::test::schreibe_bytes;
+
+struct Ergebnis {
+  int rc;
+  std::string ausgabe;  // standard output and error
+};
+
+Ergebnis sh(const std::string& befehl) {
+  Ergebnis e;
+  FILE* p = ::popen(("(" + befehl + ") 2>&1").c_str(), "r");
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) e.ausgabe.append(buf, n);
+  const int status = ::pclose(p);
+  e.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return e;
+}
+
+std::string wort(const std::string& s) {  // one shell word
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+bool ausfuehrbar(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+}
+
+const char* const kSwriter = "C:\\Program Files\\LibreOffice\\program\\swriter.exe";
+const char* const kSdraw = "C:\\Program Files\\LibreOffice\\program\\sdraw.exe";
+const std::vector<std::string> kBetrachter = {
+    "C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe",
+    "C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe",
+    "C:\\CS2\\Adobe\\Acrobat 7.0\\Acrobat\\Acrobat.exe",
+    "C:\\Program Files (x86)\\Adobe\\Acrobat 11.0\\Acrobat\\AcroRd32.exe",
+    "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe",
+};
+
+class Starter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* o : {"c", "c/daten", "bin", "lo/program", "lo/share/registry"})
+      fs::create_directories(tmp_ / o);
+    plat::files::setze_laufwerk('C', laufwerk_);
+    // The data folder lies on drive C:, so the system names it "C:\daten\".
+    stellvertreter("xdg-open");
+    stellvertreter("xdg-email");
+    stellvertreter("thunderbird");
+    libreoffice(true, true, false);
+  }
+  void TearDown() override { plat::files::vergiss_laufwerke(); }
+
+  // A stand-in program in bin/ that records its arguments, one per line, after its name.
+  void stellvertreter(const std::string& name, const std::string& danach = "") {
+    const std::string pfad = tmp_ / ("bin/" + name);
+    schreibe_bytes(pfad, "#!/bin/sh\n{ echo '" + name + "'; for a; do echo \"$a\"; done; } >> " +
+                             wort(protokoll_) + "\n" + danach);
+    fs::permissions(pfad, fs::perms::owner_all);
+  }
+
+  // A LibreOffice tree with the given modules; its soffice records its call.
+  void libreoffice(bool writer, bool draw, bool oberflaeche, const std::string& danach = "") {
+    const std::string reg = tmp_ / "lo/share/registry/";
+    for (auto [da, datei] : {std::pair{writer, "writer.xcd"}, std::pair{draw, "draw.xcd"}}) {
+      if (da)
+        schreibe_bytes(reg + datei, "");
+      else
+        fs::remove(reg + datei);
+    }
+    if (oberflaeche)
+      schreibe_bytes(tmp_ / "lo/program/libvclplug_genlo.so", "");
+    else
+      fs::remove(tmp_ / "lo/program/libvclplug_genlo.so");
+    const std::string soffice = tmp_ / "lo/program/soffice";
+    schreibe_bytes(soffice, "#!/bin/sh\n{ echo soffice; for a; do echo \"$a\"; done; } >> " +
+                                wort(protokoll_) + "\n" + danach);
+    fs::permissions(soffice, fs::perms::owner_all);
+  }
+
+  Ergebnis installiere(const std::string& umgebung = "", std::string datenordner = "") {
+    if (datenordner.empty()) datenordner = datenordner_;
+    return sh("BT_SOFFICE=" + wort(tmp_ / "lo/program/soffice") + " BT_PDF_BETRACHTER=" +
+              wort(tmp_ / "bin/xdg-open") + " BT_MAILPROGRAMM=" + wort(tmp_ / "bin/thunderbird") +
+              " " + umgebung + " bash " BT_SOURCE_DIR "/scripts/install-launchers.sh " +
+              wort(laufwerk_) + " " + wort(datenordner));
+  }
+
+  fs::path host(const std::string& windows) { return plat::files::host_pfad(windows); }
+
+  Ergebnis starte(const std::string& windows, const std::string& argumente,
+                  const std::string& umgebung = "") {
+    return sh(umgebung + " " + wort(host(windows).string()) + " " + argumente);
+  }
+
+  std::string protokoll() { return lies_bytes(protokoll_); }
+
+  bt::test::TempOrdner tmp_;
+  std::string laufwerk_ = tmp_ / "c";
+  std::string datenordner_ = tmp_ / "c/daten";
+  std::string protokoll_ = tmp_ / "aufrufe";
+  const std::string kMail = "C:\\daten\\ThunderbirdPortable\\ThunderbirdPortable.exe";
+};
+
+TEST_F(Starter, StandWhereTheSystemsPathsLeadInFoldersThatExistInAnyCase) {
+  // Folders that exist already in another case are used, as the path mapping finds them.
+  fs::create_directories(tmp_ / "c/program files");
+  fs::create_directories(tmp_ / "c/cs2/ADOBE");
+  for (int lauf = 0; lauf < 2; ++lauf) {  // a second run changes nothing
+    const Ergebnis e = installiere();
+    ASSERT_EQ(e.rc, 0) << e.ausgabe;
+    std::vector<std::string> pfade = kBetrachter;
+    pfade.insert(pfade.end(),
+                 {kSwriter, kSdraw, kMail, "c:\\Program Files\\LibreOffice\\program\\swriter.exe"});
+    for (const std::string& p : pfade) EXPECT_TRUE(ausfuehrbar(host(p))) << p << "\n" << e.ausgabe;
+    EXPECT_TRUE(fs::exists(host("C:\\Program Files\\LibreOffice\\program\\wandler.py")));
+    std::vector<std::string> wurzel;
+    for (const auto& eintrag : fs::directory_iterator(laufwerk_))
+      wurzel.push_back(eintrag.path().filename().string());
+    std::sort(wurzel.begin(), wurzel.end());
+    EXPECT_EQ(wurzel,
+              (std::vector<std::string>{"Program Files (x86)", "cs2", "daten", "program files"}));
+    for (const auto& eintrag : fs::recursive_directory_iterator(laufwerk_))
+      EXPECT_EQ(eintrag.path().string().find(".neu."), std::string::npos) << eintrag.path();
+  }
+  // A data folder that is no Windows path: the system puts the Windows path behind it.
+  const std::string host_daten = tmp_ / "hostdaten";
+  fs::create_directories(host_daten);
+  ASSERT_EQ(installiere("", host_daten).rc, 0);
+  EXPECT_TRUE(ausfuehrbar(host(host_daten + "\\ThunderbirdPortable\\ThunderbirdPortable.exe")));
+}
+
+TEST_F(Starter, AreNotWrittenForProgramsThatAreMissingAndOursAreRemoved) {
+  ASSERT_EQ(installiere().rc, 0);
+  // A file at a launcher path that the script did not write stays, and so does a
+  // launcher of ours without its mark line (changed by the user).
+  const fs::path fremd = host(kBetrachter[2]);
+  schreibe_bytes(fremd, "#!/bin/sh\necho eigener Betrachter\n");
+  const fs::path geaendert = host(kBetrachter[1]);
+  std::string text = lies_bytes(geaendert);
+  text.erase(text.find("# bestattung-starter"), text.find("PROGRAMM=") - text.find("# bestattung"));
+  schreibe_bytes(geaendert, text);
+
+  struct Fall {
+    std::string name, umgebung;
+    bool writer, draw;
+    std::vector<std::string> fehlen, bleiben;
+  };
+  const std::string nichts = wort(tmp_ / "bin/gibt-es-nicht");
+  const std::vector<Fall> faelle = {
+      {"no Draw", "", true, false, {kSdraw}, {kSwriter}},
+      {"no LibreOffice",
+       "BT_SOFFICE=" + nichts,
+       true,
+       true,
+       {kSwriter, kSdraw, "C:\\Program Files\\LibreOffice\\program\\wandler.py"},
+       {}},
+      {"no PDF viewer",
+       "BT_PDF_BETRACHTER=" + nichts,
+       true,
+       true,
+       {kBetrachter[0], kBetrachter[3], kBetrachter[4]},
+       {kSwriter}},
+      {"no mail program", "BT_MAILPROGRAMM=" + nichts, true, true, {kMail}, {kSdraw}},
+  };
+  for (const Fall& f : faelle) {
+    ASSERT_EQ(installiere().rc, 0);  // everything there first
+    libreoffice(f.writer, f.draw, false);
+    const Ergebnis e = installiere(f.umgebung);
+    ASSERT_EQ(e.rc, 0) << f.name << "\n" << e.ausgabe;
+    for (const std::string& p : f.fehlen) EXPECT_FALSE(fs::exists(host(p))) << f.name << ": " << p;
+    for (const std::string& p : f.bleiben) EXPECT_TRUE(fs::exists(host(p))) << f.name << ": " << p;
+    EXPECT_EQ(lies_bytes(fremd), "#!/bin/sh\necho eigener Betrachter\n") << f.name;
+    EXPECT_EQ(lies_bytes(geaendert), text) << f.name;
+    libreoffice(true, true, false);
+  }
+}
+
+TEST_F(Starter, PdfViewersShowTheFileAndPassOverWindowsSwitches) {
+  ASSERT_EQ(installiere().rc, 0);
+  const std::string pdf = tmp_ / "c/DERA/HTML Brief.pdf";
+  fs::create_directories(tmp_ / "c/DERA");
+  schreibe_bytes(pdf, "%PDF-1.4\n");
+  for (const std::string& p : kBetrachter) {
+    fs::remove(protokoll_);
+    const Ergebnis e = starte(p, "/N " + wort(pdf));
+    EXPECT_EQ(e.rc, 0) << p << e.ausgabe;
+    for (int i = 0; i < 100 && protokoll().empty(); ++i) ::usleep(20'000);  // started behind
+    EXPECT_EQ(protokoll(), "xdg-open\n" + pdf + "\n") << p;
+  }
+  const Ergebnis ohne = starte(kBetrachter[0], "/N " + wort(tmp_ / "fehlt.pdf"));
+  EXPECT_NE(ohne.rc, 0);
+  EXPECT_NE(ohne.ausgabe.find("keine Datei zum Anzeigen"), std::string::npos) << ohne.ausgabe;
+}
+
+TEST_F(Starter, MailComposerGetsRecipientSubjectBodyAndAttachment) {
+  const std::string pdf = tmp_ / "c/daten/Formular_1001.pdf";
+  schreibe_bytes(pdf, "%PDF-1.4\n");
+  const std::string compose =
+      "to='friedhof@example.org',subject='Formular für Sterbefall 1001',"
+      "body='Guten Tag, anbei der Antrag. Mit freundlichen Grüßen',"
+      "attachment='" +
+      pdf + "'";
+  struct Fall {
+    std::string programm, erwartet;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           // Thunderbird takes the compose text as it is.
+           {"thunderbird", "thunderbird\n-compose\n" + compose + "\n"},
+           {"xdg-email",
+            "xdg-email\n--subject\nFormular für Sterbefall 1001\n--body\nGuten Tag, anbei der "
+            "Antrag. Mit freundlichen Grüßen\n--attach\n" +
+                pdf + "\nfriedhof@example.org\n"},
+       }) {
+    ASSERT_EQ(installiere("BT_MAILPROGRAMM=" + wort(tmp_ / ("bin/" + f.programm))).rc, 0);
+    fs::remove(protokoll_);
+    const Ergebnis e = starte(kMail, "-compose " + wort(compose));
+    EXPECT_EQ(e.rc, 0) << e.ausgabe;
+    EXPECT_EQ(protokoll(), f.erwartet) << f.programm;
+  }
+}
+
+TEST_F(Starter, EditingWaitsUntilTheDocumentIsClosedAgain) {
+  fs::create_directories(tmp_ / "c/DERA");
+  const std::string brief = tmp_ / "c/DERA/HTML_Brief.html";
+  schreibe_bytes(brief, "<HTML></HTML>");
+  const std::string sperre = tmp_ / "c/DERA/.~lock.HTML_Brief.html#";
+  const std::string zu = tmp_ / "zu";
+
+  // Without a display, and with LibreOffice installed without its desktop side, the
+  // launcher says why it cannot open anything.
+  ASSERT_EQ(installiere().rc, 0);
+  Ergebnis e = starte(kSwriter, wort(brief), "DISPLAY= WAYLAND_DISPLAY=");
+  EXPECT_NE(e.rc, 0);
+  EXPECT_NE(e.ausgabe.find("Ohne Bildschirm"), std::string::npos) << e.ausgabe;
+  e = starte(kSwriter, wort(brief), "DISPLAY=:99");
+  EXPECT_NE(e.rc, 0);
+  EXPECT_NE(e.ausgabe.find("vollständige LibreOffice installieren"), std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(protokoll(), "");
+
+  // A running LibreOffice takes the file over: soffice returns at once, the document
+  // stays open (its lock file) for a while. The launcher returns after it is closed.
+  libreoffice(true, true, true,
+              "( touch " + wort(sperre) + "; sleep 1; touch " + wort(zu) + "; rm -f " +
+                  wort(sperre) + " ) </dev/null >/dev/null 2>&1 &\n");
+  ASSERT_EQ(installiere().rc, 0);
+  e = starte(kSwriter, wort(brief), "DISPLAY=:99");
+  EXPECT_EQ(e.rc, 0) << e.ausgabe;
+  EXPECT_TRUE(fs::exists(zu)) << "returned while the document was open";
+  EXPECT_EQ(protokoll(), "soffice\n--writer\n" + brief + "\n");
+  fs::remove(protokoll_);
+  starte(kSdraw, wort(brief), "DISPLAY=:99");
+  EXPECT_EQ(protokoll(), "soffice\n--draw\n" + brief + "\n");
+}
+
+}  // namespace
