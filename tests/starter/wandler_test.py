@@ -1,0 +1,301 @@
+"""Conversions through the swriter.exe launcher with the real LibreOffice.
+
+The launcher gets the arguments as the process layer hands them over (Windows command
+line split, paths mapped). Every test that starts a warm instance ends it by its process
+id. Exits with 77 (skipped) when LibreOffice, python3-uno or pypdf is missing.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+QUELLE = Path(__file__).resolve().parents[2]
+DATEN = QUELLE / "tests" / "data" / "konverter"
+MM = 25.4 / 72
+
+FEHLT = [name for name, da in (
+    ("soffice", shutil.which("soffice")),
+    ("pdftotext", shutil.which("pdftotext")),
+) if not da]
+try:
+    import uno  # noqa: F401
+    from pypdf import PdfReader
+except ImportError as e:
+    FEHLT.append(e.name)
+if FEHLT and __name__ == "__main__":
+    print("übersprungen: es fehlt " + ", ".join(FEHLT))
+    sys.exit(77)
+
+PDF = "pdf:writer_pdf_Export"
+PDF_FELDER = 'pdf:writer_pdf_Export:{"ExportFormFields":{"type":"boolean","value":"true"}}'
+
+
+class Starter:
+    """Launchers installed into a drive folder of their own, and the converter's folder."""
+
+    def __init__(self, basis, leerlauf=120):
+        self.basis = Path(basis)
+        laufwerk = self.basis / "c"
+        subprocess.run(["bash", str(QUELLE / "scripts" / "install-launchers.sh"), str(laufwerk),
+                        str(self.basis / "keine-daten")], check=True, stdout=subprocess.DEVNULL)
+        self.swriter = laufwerk / "Program Files" / "LibreOffice" / "program" / "swriter.exe"
+        self.wandler_ordner = self.basis / "wandler"
+        self.umgebung = dict(os.environ, BT_WANDLER_ORDNER=str(self.wandler_ordner),
+                             BT_WANDLER_LEERLAUF=str(leerlauf))
+        self.umgebung.pop("BT_WANDLER", None)
+
+    def starte(self, datei, ausgabe, ziel=PDF, route="warm", **popen):
+        """Starts the launcher as the system does: --headless --convert-to ... --outdir."""
+        umgebung = dict(self.umgebung)
+        befehl = [str(self.swriter)]
+        if route == "kalt":
+            umgebung["BT_WANDLER"] = "kalt"
+        elif route == "Befehlszeile":
+            befehl = ["/usr/bin/python3", str(self.swriter.with_name("wandler.py")), "--ohne-uno",
+                      "--"]
+        befehl += ["--headless", "--convert-to", ziel, "--outdir", str(ausgabe), str(datei)]
+        return subprocess.Popen(befehl, env=umgebung, **popen)
+
+    def wandle(self, datei, ausgabe, ziel=PDF, route="warm"):
+        p = self.starte(datei, ausgabe, ziel, route, stdout=subprocess.PIPE,
+                        stderr=subprocess.STDOUT)
+        aus, _ = p.communicate(timeout=240)
+        return p.returncode, aus.decode(errors="replace")
+
+    def dienst_pid(self):
+        try:
+            return int((self.wandler_ordner / "dienst.pid").read_text())
+        except (OSError, ValueError):
+            return None
+
+    def beende_dienst(self):
+        """Ends the warm instance by its process id: the service's process group holds
+        the service and its LibreOffice."""
+        pid = self.dienst_pid()
+        if pid is None:
+            return
+        with_signal(pid, signal.SIGTERM)
+        if not warte(lambda: not prozess_lebt(pid), 20):
+            with_signal(pid, signal.SIGKILL)
+
+
+def with_signal(pid, sig):
+    try:
+        os.killpg(pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def prozess_lebt(pid):
+    try:
+        return Path("/proc/%d/stat" % pid).read_text().split(")")[-1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def prozesse_mit(text):
+    """Process ids whose command line contains `text`."""
+    gefunden = []
+    for eintrag in Path("/proc").iterdir():
+        if eintrag.name.isdigit():
+            try:
+                if text.encode() in (eintrag / "cmdline").read_bytes():
+                    gefunden.append(int(eintrag.name))
+            except OSError:
+                pass
+    return gefunden
+
+
+def warte(bedingung, sekunden):
+    frist = time.monotonic() + sekunden
+    while time.monotonic() < frist:
+        if bedingung():
+            return True
+        time.sleep(0.1)
+    return bedingung()
+
+
+def pdf_inhalt(pfad):
+    """What a reader sees of a PDF: page sizes, the text of each page, and the form
+    fields with their page, kind, value and rectangle (mm from the page's top left)."""
+    leser = PdfReader(str(pfad))
+    seiten, felder = [], []
+    for nr, seite in enumerate(leser.pages, 1):
+        hoehe = float(seite.mediabox.height)
+        seiten.append((round(float(seite.mediabox.width)), round(hoehe)))
+        for verweis in seite.get("/Annots") or []:
+            feld = verweis.get_object()
+            if feld.get("/Subtype") != "/Widget":
+                continue
+            x1, y1, x2, y2 = (float(v) for v in feld["/Rect"])
+            felder.append((nr, str(feld.get("/FT")), str(feld.get("/V")),
+                           (x1 * MM, (hoehe - y2) * MM, x2 * MM, (hoehe - y1) * MM)))
+    texte = [subprocess.run(["pdftotext", "-layout", "-f", str(n), "-l", str(n), str(pfad), "-"],
+                            capture_output=True, text=True, check=True).stdout
+             for n in range(1, len(seiten) + 1)]
+    return seiten, texte, felder
+
+
+def woerter(text):
+    return " ".join(text.split())
+
+
+def brief_zeilen(html):
+    """The lines of the letter in the preformatted block, without markup."""
+    text = html.read_bytes().decode("cp1252")
+    text = text[text.index("<PRE"):text.index("</PRE>")]
+    text = re.sub(r"<[^>]*>", "", text.split(">", 1)[1])
+    return [woerter(z) for z in text.splitlines() if z.strip()]
+
+
+class Umwandlung(unittest.TestCase):
+    # One warm instance for the class; the tests that end it start their own.
+    @classmethod
+    def setUpClass(cls):
+        cls.basis = Path(tempfile.mkdtemp(prefix="bt-wandler-"))
+        cls.starter = Starter(cls.basis)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.starter.beende_dienst()
+        shutil.rmtree(cls.basis, ignore_errors=True)
+
+    def setUp(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="test-", dir=self.basis))
+        self.dokumente = self.tmp / "DERA"
+        shutil.copytree(DATEN, self.dokumente)
+
+    def umgewandelt(self, name, route, ziel=PDF):
+        ausgabe = self.tmp / route
+        rc, aus = self.starter.wandle(self.dokumente / name, ausgabe, ziel, route)
+        pdf = ausgabe / (Path(name).stem + ".pdf")
+        self.assertEqual(rc, 0, aus)
+        self.assertTrue(pdf.exists(), aus)
+        # Nothing left behind: no half file, no lock file beside the source.
+        self.assertEqual(sorted(p.name for p in ausgabe.iterdir()), [pdf.name])
+        self.assertEqual([p.name for p in self.dokumente.iterdir() if p.name.startswith(".")], [])
+        return pdf_inhalt(pdf)
+
+    def assertGleicheFelder(self, a, b, toleranz_mm, wo=""):
+        self.assertEqual(len(a), len(b), wo)
+        for fa, fb in zip(a, b):
+            self.assertEqual(fa[:3], fb[:3], wo)
+            for ka, kb in zip(fa[3], fb[3]):
+                self.assertAlmostEqual(ka, kb, delta=toleranz_mm, msg="%s %s %s" % (wo, fa, fb))
+
+    def test_letter_is_whole_and_the_same_warm_cold_and_by_command_line(self):
+        zeilen = brief_zeilen(self.dokumente / "brief.html")
+        ergebnisse = {r: self.umgewandelt("brief.html", r) for r in ("warm", "kalt", "Befehlszeile")}
+        seiten, texte, felder = ergebnisse["warm"]
+        self.assertEqual(seiten, [(595, 842)])
+        self.assertEqual(felder, [])
+        # Every line of the letter, the first included, in its order on the one page.
+        gefunden = woerter(texte[0])
+        self.assertTrue(gefunden.startswith(zeilen[0]), texte[0])
+        position = 0
+        for zeile in zeilen:
+            position = gefunden.find(zeile, position)
+            self.assertGreaterEqual(position, 0, "fehlt: %r\n%s" % (zeile, texte[0]))
+        for route in ("kalt", "Befehlszeile"):
+            self.assertEqual(ergebnisse[route][:2], (seiten, texte), route)
+
+    def test_positioned_form_is_the_same_warm_and_cold_with_fields_where_defined(self):
+        warm = self.umgewandelt("antrag.html", "warm", PDF_FELDER)
+        kalt = self.umgewandelt("antrag.html", "kalt", PDF_FELDER)
+        seiten, texte, felder = warm
+        self.assertEqual(seiten, [(595, 842)] * 2)
+        self.assertIn("Antrag auf Beisetzung", texte[0])
+        self.assertIn("Seite 2: Grabstelle", texte[1])
+        # Page, kind, value and the top left corner (mm) as the markup places the fields.
+        definiert = [
+            (1, "/Tx", "Hans-Jürgen Schäfer", (50.0, 40.8)),
+            (1, "/Tx", "08.12.2026", (50.0, 50.8)),
+            (1, "/Btn", "/Yes", (30.0, 66.1)),  # the smaller box centred in its line
+            (2, "/Tx", "Südfriedhof Köln, Feld 12", (60.0, 100.8)),
+        ]
+        self.assertEqual([f[:3] for f in felder], [d[:3] for d in definiert])
+        for feld, (_, _, _, (links, oben)) in zip(felder, definiert):
+            self.assertAlmostEqual(feld[3][0], links, delta=1.0, msg=feld)
+            self.assertAlmostEqual(feld[3][1], oben, delta=1.0, msg=feld)
+        self.assertEqual(kalt[:2], warm[:2])
+        self.assertGleicheFelder(kalt[2], felder, 0.1, "kalt")
+
+    def test_two_conversions_started_at_once_both_arrive_and_replace_the_old_pdf(self):
+        for route in ("warm", "kalt"):
+            ausgabe = self.tmp / ("gleichzeitig-" + route)
+            ausgabe.mkdir()
+            # An old PDF of the same name is replaced by renaming a new file onto it,
+            # never rewritten in place.
+            alt = ausgabe / "brief.pdf"
+            alt.write_bytes(b"%PDF-1.4 alt\n")
+            os.utime(alt, (time.time() - 3600,) * 2)
+            inode_alt = alt.stat().st_ino
+            beginn = time.time()
+            laeufe = [self.starter.starte(self.dokumente / name, ausgabe, PDF, route,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                      for name in ("brief.html", "antrag.html")]
+            for lauf in laeufe:
+                _, fehler = lauf.communicate(timeout=240)
+                self.assertEqual(lauf.returncode, 0, fehler)
+            for name, text in (("brief.pdf", "Weißdornweg 12"), ("antrag.pdf", "Grabstelle")):
+                self.assertIn(text, "".join(pdf_inhalt(ausgabe / name)[1]), route)
+            self.assertNotEqual(alt.stat().st_ino, inode_alt, route)
+            self.assertGreaterEqual(alt.stat().st_mtime, beginn - 1, route)
+
+    def test_warm_instance_keeps_no_caller_stream_stays_warm_and_ends_by_its_id(self):
+        self.starter = Starter(self.tmp)
+        self.addCleanup(self.starter.beende_dienst)
+        # communicate() returns only when no process holds the pipes any more.
+        p = self.starter.starte(self.dokumente / "brief.html", self.tmp / "a", PDF,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        p.communicate(timeout=120)
+        self.assertEqual(p.returncode, 0)
+        pid = self.starter.dienst_pid()
+        self.assertIsNotNone(pid)
+        self.assertTrue(prozess_lebt(pid))
+        profil = str(self.starter.wandler_ordner / "profil")
+        self.assertTrue(prozesse_mit(profil), "no LibreOffice with the warm profile")
+        self.assertTrue((self.starter.wandler_ordner / "dienst.log").exists())
+
+        rc, aus = self.starter.wandle(self.dokumente / "antrag.html", self.tmp / "b")
+        self.assertEqual(rc, 0, aus)
+        self.assertEqual(self.starter.dienst_pid(), pid)
+
+        self.starter.beende_dienst()
+        self.assertTrue(warte(lambda: not prozesse_mit(profil), 20), prozesse_mit(profil))
+
+    def test_a_file_that_cannot_be_converted_gives_no_pdf_and_a_failing_status(self):
+        kaputt = self.dokumente / "kaputt.odt"
+        kaputt.write_bytes(b"PK\x03\x04 kein ODT")
+        for name in ("fehlt.html", "kaputt.odt"):
+            ausgabe = self.tmp / ("aus-" + name)
+            rc, aus = self.starter.wandle(self.dokumente / name, ausgabe)
+            self.assertNotEqual(rc, 0, name)
+            self.assertEqual(list(ausgabe.glob("*")) if ausgabe.exists() else [], [], name)
+        # The warm instance is still there for the next letter.
+        rc, aus = self.starter.wandle(self.dokumente / "brief.html", self.tmp / "danach")
+        self.assertEqual(rc, 0, aus)
+
+
+class Leerlauf(unittest.TestCase):
+    def test_warm_instance_ends_itself_and_its_libreoffice_when_idle(self):
+        tmp = Path(tempfile.mkdtemp(prefix="bt-wandler-"))
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+        starter = Starter(tmp, leerlauf=2)
+        self.addCleanup(starter.beende_dienst)
+        rc, aus = starter.wandle(DATEN / "brief.html", tmp / "aus")
+        self.assertEqual(rc, 0, aus)
+        pid = starter.dienst_pid()
+        profil = str(starter.wandler_ordner / "profil")
+        self.assertTrue(warte(lambda: not prozess_lebt(pid) and not prozesse_mit(profil), 30))
+        self.assertFalse((starter.wandler_ordner / "dienst.pid").exists())
+
+
+if __name__ == "__main__":
+    unittest.main()
