@@ -14,14 +14,15 @@ ANWENDUNG='@ANWENDUNG@'
 PYTHON='@PYTHON@'
 UNO='@UNO@'
 
-hier=$(dirname "$0")
+# Python starts without its site packages (-S): the converter loads them itself when
+# it needs them, and every conversion is quicker to start.
 for arg in "$@"; do
   case "$arg" in
     --convert-to | --convert-to=* | -convert-to | -convert-to=*)
       if [ "$UNO" = ja ]; then
-        exec "$PYTHON" "$hier/wandler.py" --programm "$PROGRAMM" -- "$@"
+        exec "$PYTHON" -S "${0%/*}/wandler.py" --programm "$PROGRAMM" -- "$@"
       fi
-      exec "$PYTHON" "$hier/wandler.py" --programm "$PROGRAMM" --ohne-uno -- "$@"
+      exec "$PYTHON" -S "${0%/*}/wandler.py" --programm "$PROGRAMM" --ohne-uno -- "$@"
       ;;
   esac
 done

@@ -217,6 +217,10 @@ class Instanz:
     def starten(self):
         import subprocess
 
+        if sys.flags.no_site:  # started with -S for a quick warm conversion
+            import site
+
+            site.main()
         try:
             import uno
         except ImportError as e:
@@ -585,10 +589,11 @@ def main(argv):
                   % (time.monotonic() - beginn, libreoffice), file=sys.stderr)
         offen = rest
     if mit_uno and offen:
-        route = "kalt"
+        route, kalt_beginn = "kalt", time.monotonic()
         offen = kalt_umwandeln(ordner, programm, offen)
         if zeiten and not offen and not befehlszeile:
-            print("wandler: kalt, gesamt %.3f s" % (time.monotonic() - beginn), file=sys.stderr)
+            print("wandler: kalt, gesamt %.3f s, davon LibreOffice %.3f s"
+                  % (time.monotonic() - beginn, time.monotonic() - kalt_beginn), file=sys.stderr)
     offen += befehlszeile
     for anfrage in offen:
         try:
