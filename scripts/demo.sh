@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job on the demo data:
+# Installs what is missing, builds, writes the launchers of the outside programs
+# into the drive folder, and runs the main job on the demo data:
 # the document generator fills a letter for demo case 1001 (printed to the
 # terminal), then the e-invoice program runs. Without a display it writes the demo invoice in batch
 # mode and prints where it is; with a display it opens the invoice window.
@@ -15,6 +16,8 @@ exe=build/apps/xrechnung/xrechnung
 drive="$("$exe" "$@" --drive-folder)"   # drive C: (BT_DRIVE_C or --drive C=DIR, else the user data folder)
 mkdir -p "$drive/Vuvuvira/xR"
 echo "Laufwerk C: liegt in $drive"
+# The launchers at the Windows program paths (LibreOffice, PDF viewer, mail composer).
+bash scripts/install-launchers.sh "$drive" build/demo/data
 
 echo "Demo-Brief für Fall 1001 (Vorlage tests/data/brief/template.txt):"
 echo "------------------------------------------------------------------"

@@ -13,6 +13,7 @@ packages=(
   libxml2-utils libsaxonhe-java default-jre-headless
   clang libclang-rt-14-dev
   poppler-utils qpdf python3-pypdf
+  xdg-utils
 )
 
 missing=()
