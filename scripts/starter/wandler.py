@@ -163,7 +163,15 @@ def kennung(ordner):
 
 def dienst_adresse(ordner):
     # An abstract socket: no file to go stale, no limit from the folder's path length.
-    return "\0bestattung-wandler-" + kennung(ordner)
+    # It has no file permissions either: the service asks each caller who it is.
+    return "\0bestattung-wandler-%d-%s" % (os.getuid(), kennung(ordner))
+
+
+def vom_selben_benutzer(verbindung):
+    import struct
+
+    daten = verbindung.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+    return struct.unpack("3i", daten)[1] == os.getuid()
 
 
 @contextlib.contextmanager
@@ -378,6 +386,8 @@ def dienst(programm):
             except socket.timeout:
                 break
             with verbindung:
+                if not vom_selben_benutzer(verbindung):
+                    continue  # another user's process: it may not convert with our rights
                 verbindung.settimeout(10)
                 try:
                     zeile = verbindung.makefile("rb").readline()

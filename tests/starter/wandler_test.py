@@ -4,6 +4,7 @@ The launcher gets the arguments as the process layer hands them over (Windows co
 line split, paths mapped). Every test that starts a warm instance ends it by its process
 id. Exits with 77 (skipped) when LibreOffice, python3-uno or pypdf is missing.
 """
+import json
 import os
 import re
 import shutil
@@ -269,6 +270,32 @@ class Umwandlung(unittest.TestCase):
 
         self.starter.beende_dienst()
         self.assertTrue(warte(lambda: not prozesse_mit(profil), 20), prozesse_mit(profil))
+
+    @unittest.skipUnless(os.getuid() == 0, "needs root to act as another user")
+    def test_the_service_refuses_another_users_request(self):
+        rc, aus = self.starter.wandle(self.dokumente / "brief.html", self.tmp / "erst")
+        self.assertEqual(rc, 0, aus)
+        sys.path.insert(0, str(self.starter.swriter.parent))
+        import wandler
+
+        adresse = wandler.dienst_adresse(self.starter.wandler_ordner)
+        ziel = self.tmp / "fremd.pdf"
+        anfrage = json.dumps(wandler.anfrage_fuer(
+            wandler.Auftrag(["--convert-to", "pdf", "--outdir", str(self.tmp),
+                             str(self.dokumente / "brief.html")]), self.dokumente / "brief.html"))
+        fremder = ("import socket, sys\n"
+                   "s = socket.socket(socket.AF_UNIX)\n"
+                   "s.connect('\\0' + sys.argv[1])\n"
+                   "try:\n"
+                   "    s.sendall(sys.argv[2].encode() + b'\\n')\n"
+                   "    print(s.makefile('rb').readline().decode() or 'abgewiesen')\n"
+                   "except OSError:\n"
+                   "    print('abgewiesen')\n")
+        lauf = subprocess.run(["/usr/bin/python3", "-c", fremder, adresse[1:], anfrage],
+                              capture_output=True, text=True, timeout=60,
+                              preexec_fn=lambda: os.setuid(65534))
+        self.assertEqual(lauf.stdout.strip(), "abgewiesen", lauf.stderr)
+        self.assertFalse(ziel.exists())
 
     def test_a_file_that_cannot_be_converted_gives_no_pdf_and_a_failing_status(self):
         kaputt = self.dokumente / "kaputt.odt"
