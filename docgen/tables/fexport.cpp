@@ -1,6 +1,5 @@
 // FExport: the current record as a one-record table of text fields.
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +43,8 @@ void nur_texte(const std::string& struktur_pfad, int bereich) {
   tb::schliesse(bereich);
 }
 
-// The export text of a field value; nullopt for the types that are not written.
-std::optional<std::string> export_text(char typ, const Value& v) {
+// The export text of a C, N or D field's value.
+std::string export_text(char typ, const Value& v) {
   switch (typ) {
     case 'C':
       return v.leer() ? "*" : v.text();
@@ -57,10 +56,8 @@ std::optional<std::string> export_text(char typ, const Value& v) {
       if (n != std::trunc(n)) return plat::text::zahl_ohne_breite(n, 2);
       return plat::rt::zahl_text(v);
     }
-    case 'D':
-      return v.datum().leer() ? "*" : v.datum().dtoc();
     default:
-      return std::nullopt;
+      return v.datum().leer() ? "*" : v.datum().dtoc();
   }
 }
 
@@ -109,11 +106,12 @@ bool FExport(const Value& nAI, const Value& cFI) {
   tb::EigeneTabelle schliessen(fe_bereich);
   fe.anhaengen();
   for (int i = 1; i <= quelle->feld_anzahl(); ++i) {
-    const auto text = export_text(quelle->feld_typ(i), quelle->lese(i));
-    const int pos = fe.feld_pos(quelle->feld_name(i));
+    const char typ = quelle->feld_typ(i);
+    if (typ != 'C' && typ != 'N' && typ != 'D') continue;  // memos are not even read
     // A field added to the source after the structure file was made has no
     // place in the export until that file is deleted.
-    if (text && pos != 0) fe.schreibe(pos, Value(*text));
+    const int pos = fe.feld_pos(quelle->feld_name(i));
+    if (pos != 0) fe.schreibe(pos, Value(export_text(typ, quelle->lese(i))));
   }
   fe.commit();
   tb::schliesse(fe_bereich);

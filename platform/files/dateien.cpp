@@ -104,7 +104,12 @@ std::string schreibe_datei_atomar(std::string_view windows_pfad, std::string_vie
   std::error_code ec;
   if (fs::is_directory(ziel, ec)) return kopf + grund(EISDIR);
 
-  std::string vorlage = (ordner / ("." + ziel.filename().string() + ".neu-XXXXXX")).string();
+  // A hidden name beside the target; appended piece by piece, because GCC 12
+  // at -O3 warns falsely (-Wrestrict) about "." + std::string&&.
+  std::string name = ".";
+  name += ziel.filename().string();
+  name += ".neu-XXXXXX";
+  std::string vorlage = (ordner / name).string();
   int fd = ::mkstemp(vorlage.data());
   if (fd < 0) return kopf + grund(errno);
 
