@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     // Without a display, message boxes go to standard error and questions
     // take the answers given on the command line.
     plat::ui::SkriptBenutzer benutzer(true);
+    benutzer.streng();
     for (bool a : o.antworten) benutzer.antworte(a);
     // Choice windows take the entries given with --choose, one per window.
     for (int w : o.wahlen) benutzer.waehle(w);

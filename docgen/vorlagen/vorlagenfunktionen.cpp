@@ -2,6 +2,7 @@
 
 #include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/kleine_funktionen.h"
+#include "docgen/forms/formulare.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/letters/brief_adresse.h"
@@ -121,6 +122,11 @@ void registriere_vorlagenfunktionen() {
   plat::tables::registriere_bereichsfunktionen();
 
   registriere_masse();
+
+  registriere("HTML_Form_1", &HTML_Form_1);
+  registriere("HTML_Form_01", &HTML_Form_01);
+  registriere("ODT_Form_1", &ODT_Form_1);
+  registriere("Lfn2Sfn", &Lfn2Sfn);
 }
 
 }  // namespace docgen

@@ -78,6 +78,8 @@ std::vector<std::string> teile(std::string_view pfad) {
 
 }  // namespace
 
+std::string name_gefaltet(std::string_view utf8) { return gefaltet(utf8); }
+
 fs::path laufwerk(char buchstabe) {
   const char b = gross(buchstabe);
   auto& m = zuordnungen();

@@ -37,4 +37,8 @@ std::string laufwerk_argumente(int& argc, char** argv);
 // The host path of a Windows path text in code page 850.
 std::filesystem::path host_pfad(std::string_view windows_pfad);
 
+// A UTF-8 file name folded for comparing names as Windows does (ASCII letters
+// and the accented letters of code page 850 in lower case).
+std::string name_gefaltet(std::string_view utf8);
+
 }  // namespace plat::files

@@ -17,7 +17,8 @@ Benutzer* aktuell = nullptr;
 void auf_stderr_schreiben(const char* art, const std::string& text, const std::string& titel) {
   using plat::text::CodePage;
   std::cerr << art;
-  if (!titel.empty()) std::cerr << " [" << text::convert_lossy(titel, CodePage::Cp850, CodePage::Utf8) << "]";
+  if (!titel.empty())
+    std::cerr << " [" << text::convert_lossy(titel, CodePage::Cp850, CodePage::Utf8) << "]";
   std::cerr << ": " << text::convert_lossy(text, CodePage::Cp850, CodePage::Utf8) << std::endl;
 }
 
@@ -41,6 +42,11 @@ void SkriptBenutzer::meldung(const std::string& text, const std::string& titel, 
 
 bool SkriptBenutzer::frage(const std::string& text, const std::string& titel, void*) {
   protokoll_.push_back({"frage", text, titel});
+  if (streng_ && antworten_.empty()) {
+    throw KeineAntwort("Ohne Bildschirm kann niemand die Frage \"" +
+                       (titel.empty() ? text : titel + " " + text) +
+                       "\" beantworten, und es ist keine Antwort vorgegeben (--answer yes|no).");
+  }
   bool ja = false;
   if (!antworten_.empty()) {
     ja = antworten_.front();
@@ -77,18 +83,27 @@ std::optional<int> SkriptBenutzer::vorgegebene_wahl(const std::string& fenster,
 
 bool SkriptBenutzer::gedrueckt(Taste taste) {
   switch (taste) {
-    case Taste::Shift: return shift_;
-    case Taste::Ctrl: return ctrl_;
-    case Taste::Alt: return alt_;
+    case Taste::Shift:
+      return shift_;
+    case Taste::Ctrl:
+      return ctrl_;
+    case Taste::Alt:
+      return alt_;
   }
   return false;
 }
 
 void SkriptBenutzer::halte(Taste taste, bool an) {
   switch (taste) {
-    case Taste::Shift: shift_ = an; break;
-    case Taste::Ctrl: ctrl_ = an; break;
-    case Taste::Alt: alt_ = an; break;
+    case Taste::Shift:
+      shift_ = an;
+      break;
+    case Taste::Ctrl:
+      ctrl_ = an;
+      break;
+    case Taste::Alt:
+      alt_ = an;
+      break;
   }
 }
 

@@ -62,6 +62,13 @@ class BenutzerWechsel {
   Benutzer* vorher_;
 };
 
+// A question that a script did not answer (see SkriptBenutzer::streng). The
+// text names the question (code page 850).
+class KeineAntwort : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Answers from a script: messages are recorded, questions are answered from a
 // queue (No when it is empty), choice windows from a queue of their own (a
 // window without an answer throws KeineWahl, since nobody could choose),
@@ -91,6 +98,9 @@ class SkriptBenutzer : public Benutzer {
   void waehle(int nummer) { wahlen_.push_back(nummer); }
   // Added to the message of KeineWahl: how to give an answer (program text).
   void setze_wahl_hinweis(std::string hinweis) { wahl_hinweis_ = std::move(hinweis); }
+  // With `an`, a question for which no answer is left throws KeineAntwort
+  // instead of being answered No (a run without a display must not guess).
+  void streng(bool an = true) { streng_ = an; }
   void halte(Taste taste, bool an = true);
 
   const std::vector<Eintrag>& protokoll() const { return protokoll_; }
@@ -99,6 +109,7 @@ class SkriptBenutzer : public Benutzer {
 
  private:
   bool auf_stderr_;
+  bool streng_ = false;
   std::deque<bool> antworten_;
   std::deque<int> wahlen_;
   std::string wahl_hinweis_;

@@ -1,0 +1,57 @@
+#include "docgen/forms/form_gemeinsam.h"
+
+#include "docgen/forms/aussen.h"
+#include "docgen/forms/form_werte.h"
+#include "docgen/placeholders/platzhalter.h"
+#include "docgen/placeholders/texthilfen.h"
+#include "platform/files/dateien.h"
+#include "platform/text/codepage.h"
+#include "platform/text/zahl.h"
+#include "platform/ui/benutzer.h"
+
+namespace docgen::formen {
+
+std::string fallnummer() {
+  const auto nr = feldwert(1, "auftrnr");
+  return fallnummer_text(nr && nr->ist_zahl() ? nr->zahl() : 0);
+}
+
+bool lege_fallordner_an(const std::string& ordner) {
+  if (!plat::files::ordner_existiert(ordner)) {
+    // The command interpreter creates it before the call returns, so the
+    // pause that waited for it is not needed.
+    aussen::starte("", "/C MD " + ordner, true);
+  }
+  if (plat::files::ordner_existiert(ordner)) return true;
+  plat::ui::benutzer().meldung("Der Ordner " + ordner + " kann nicht erzeugt werden!");
+  return false;
+}
+
+std::optional<std::string> lies_text_1252(const std::string& pfad, bool& fehler) {
+  fehler = false;
+  const auto roh = plat::files::lies_datei(pfad);
+  if (!roh) return std::nullopt;
+  try {
+    return plat::text::cp1252_to_cp850(*roh);
+  } catch (const plat::text::ConversionError& f) {
+    fehler = true;
+    plat::ui::benutzer().meldung(
+        "Die Datei " + pfad + " enth\x84lt an Byte " +
+        plat::text::zahl_ohne_breite(static_cast<double>(f.position()), 0) +
+        " ein Zeichen, das es in Codepage 850 nicht gibt.");
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> mail_body(const std::string& cFormular) {
+  if (cFormular.empty()) return std::string();
+  bool fehler = false;
+  const auto text = lies_text_1252(datver() + cFormular.substr(0, 1) + "\\Body.txt", fehler);
+  if (fehler) return std::nullopt;
+  if (!text) return std::string();
+  return VariFunkErsatz_1(*text);
+}
+
+std::string mailprogramm() { return datver() + "ThunderbirdPortable\\ThunderbirdPortable.exe"; }
+
+}  // namespace docgen::formen

@@ -1,0 +1,112 @@
+#include "docgen/forms/form_werte.h"
+
+#include "docgen/placeholders/texthilfen.h"
+#include "platform/process/uhr.h"
+#include "platform/runtime/variablen.h"
+#include "platform/text/zahl.h"
+
+namespace docgen::formen {
+namespace {
+
+using plat::rt::Value;
+
+std::string text_oder(const Value* v, std::string_view standard) {
+  if (!v || v->ist_nil()) return std::string(standard);
+  return v->ist_text() ? v->text() : plat::rt::als_text(*v);
+}
+
+std::string ersetze_alle(std::string s, std::string_view was, std::string_view durch) {
+  for (std::size_t p = s.find(was); p != std::string::npos; p = s.find(was, p + durch.size()))
+    s.replace(p, was.size(), durch);
+  return s;
+}
+
+}  // namespace
+
+FormParameter form_parameter(const FormArgumente& a) {
+  FormParameter p;
+  p.cContainer = text_oder(a[0], "");
+  p.cFormular = text_oder(a[1], "");
+  p.cFont = text_oder(a[2], "\"Times New Roman\", serif");
+  p.cFSize = text_oder(a[3], "18pt");
+  p.cFormSeite = text_oder(a[4], "1cm 1cm 1cm 2cm");
+  p.cZeileCM = text_oder(a[5], "0.14");
+  p.cNotiz_Bez = text_oder(a[6], "");
+  // a[7] is cOrdner, which the generators set themselves.
+  p.cFile = text_oder(a[8], "");
+  p.cMail_Adr = text_oder(a[9], "");
+  p.cMail_Betr = text_oder(a[10], "");
+  return p;
+}
+
+std::string formname(std::string_view cFile, std::string_view endung, bool gross_suchen) {
+  std::string name(cFile);
+  const std::string suche_in = gross_suchen ? gross850(name) : name;
+  const std::size_t p = suche_in.find(endung);
+  if (p == std::string::npos) return name;
+  name.erase(p, endung.size());
+  if (name.find('\\') != std::string::npos) name.erase(0, std::min<std::size_t>(2, name.size()));
+  return name;
+}
+
+std::string fallnummer_text(double auftrnr) {
+  std::string s = plat::text::str(auftrnr, 6, 0);
+  for (char& c : s)
+    if (c == ' ') c = '0';
+  // A negative number keeps its sign in front of the zeros.
+  if (const std::size_t m = s.find('-'); m != std::string::npos && m > 0) {
+    s[m] = '0';
+    s[0] = '-';
+  }
+  return s;
+}
+
+DokumentNamen dokument_namen(std::string_view cDatver, std::string_view fallnummer,
+                             std::string_view formname, std::string_view datum,
+                             std::string_view endung) {
+  DokumentNamen n;
+  n.ordner = std::string(cDatver) + "Scans\\Dokumente\\" + std::string(fallnummer) + "\\" +
+             std::string(formname);
+  const std::string stamm =
+      n.ordner + "\\" + std::string(formname) + "_" + std::string(fallnummer) + "_";
+  n.datei_ur = stamm + "*" + std::string(endung);
+  n.pdf_ur = stamm + "*.pdf";
+  n.datei = stamm + std::string(datum) + std::string(endung);
+  n.pdf = stamm + std::string(datum) + ".pdf";
+  return n;
+}
+
+void auf_tag_setzen(DokumentNamen& n, std::string_view datum) {
+  n.datei = ersetze_alle(n.datei_ur, "*", datum);
+  n.pdf = ersetze_alle(n.pdf_ur, "*", datum);
+}
+
+std::string datum_aus_name(std::string_view name) {
+  const std::size_t p = name.rfind('_');
+  if (p == std::string_view::npos) return std::string(name.substr(0, 10));
+  return std::string(name.substr(p + 1, 10));
+}
+
+double zeilenhoehe_mm(std::string_view cZeileCM, std::string_view cFSize) {
+  const double v = val(cZeileCM);
+  const double schrift_mm = val(cFSize) * 0.352778;
+  return (v < 0.2 ? v * schrift_mm : v) * 10;
+}
+
+std::string cm_text(double zentimeter) { return plat::text::zahl_ohne_breite(zentimeter, 2); }
+
+std::string variablen_text(std::string_view name) {
+  const Value* v = plat::rt::finde_variable(name);
+  return v && v->ist_text() ? v->text() : std::string();
+}
+
+std::string datver() { return variablen_text("cDatver"); }
+
+std::string zeilenumbruch() {
+  const Value* v = plat::rt::finde_variable("CRLF");
+  return v && v->ist_text() ? v->text() : std::string("\r\n");
+}
+
+std::string heute_text() { return plat::process::heute().dtoc(true); }
+
+}  // namespace docgen::formen

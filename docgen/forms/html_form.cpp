@@ -1,0 +1,156 @@
+// HTML_Form_1 and HTML_Form_01: the form document as HTML in the case folder,
+// then the delivery.
+#include <array>
+
+#include "docgen/forms/aussen.h"
+#include "docgen/forms/dokumenttext.h"
+#include "docgen/forms/form_gemeinsam.h"
+#include "docgen/forms/form_werte.h"
+#include "docgen/forms/formulare.h"
+#include "docgen/forms/vorhandene.h"
+#include "docgen/forms/zustellung.h"
+#include "docgen/placeholders/texthilfen.h"
+#include "platform/files/dateien.h"
+#include "platform/runtime/funktionen.h"
+#include "platform/runtime/variablen.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/benutzer.h"
+
+namespace docgen {
+namespace formen {
+namespace {
+
+// Page width and height of the first page from its image (FormSize).
+std::array<std::string, 2> seitengroesse(const std::string& formular) {
+  if (const plat::rt::Funktion* f = plat::rt::finde_funktion("FormSize")) {
+    plat::rt::Argumente a{{Value(formular)}};
+    const Value r = (*f)(a);
+    if (r.ist_liste() && r.liste()->size() >= 2 && (*r.liste())[0].ist_text() &&
+        (*r.liste())[1].ist_text())
+      return {(*r.liste())[0].text(), (*r.liste())[1].text()};
+  }
+  return {"21cm", "29.7cm"};
+}
+
+// The ready PDF form: shown as it is, then noted.
+bool fertiges_pdf(const std::string& pdf, const std::string& notiz_bez) {
+  plat::rt::setze_variable("cFilepdf", Value(pdf));
+  const char* programm = plat::files::datei_existiert(kReaderDC)    ? kReaderDC
+                         : plat::files::datei_existiert(kAcrobatDC) ? kAcrobatDC
+                                                                    : nullptr;
+  if (!programm) {
+    plat::ui::benutzer().meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
+    return false;
+  }
+  aussen::starte(programm, pdf, true);
+  notiere(notiz_bez);
+  return true;
+}
+
+std::string ersetze_erstes(std::string s, char was, char durch) {
+  if (const std::size_t p = s.find(was); p != std::string::npos) s[p] = durch;
+  return s;
+}
+
+bool html_form(FormVariante variante, const FormArgumente& argumente) {
+  const FormParameter p = form_parameter(argumente);
+  const std::string cDatver = datver();
+  const std::string name = formname(p.cFile, ".txt", false);
+  DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".html");
+
+  bool fehler = false;
+  const std::string viewerliste =
+      lies_text_1252(cDatver + "PdfProgLinks.txt", fehler).value_or(std::string());
+  if (fehler) return false;
+
+  plat::rt::Rahmen lauf;
+  Value& cAuftrOrdner = lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
+  Value& cFilehtml = lauf.erzeuge("cFilehtml", Value(n.datei));
+  Value& cFilepdf = lauf.erzeuge("cFilepdf", Value(n.pdf));
+  lauf.erzeuge("cFilehtmlur", Value(n.datei_ur));
+  lauf.erzeuge("cFilepdfur", Value(n.pdf_ur));
+  lauf.erzeuge("cPPLinks", Value(viewerliste));
+  lauf.erzeuge("cBetreff", Value(p.cMail_Betr));
+  const auto body = mail_body(p.cFormular);
+  if (!body) return false;
+
+  if (!lege_fallordner_an(n.ordner)) return false;
+
+  const std::string formular = ersetze_erstes(p.cFormular, '\\', '/');
+  const auto groesse = seitengroesse(formular);
+  const std::string bildpfad = "../../../../" + formular;
+
+  if (gross850(bildpfad).find("ORIGINAL.PDF") != std::string::npos)
+    return fertiges_pdf(bildpfad.substr(12), p.cNotiz_Bez);
+
+  const bool weiter = vorhandene_html(n);
+  cFilehtml = Value(n.datei);
+  cFilepdf = Value(n.pdf);
+  if (!weiter || !pdf_frei(n.pdf)) return false;
+
+  SkelettWerte w;
+  w.formname = name;
+  w.buero = variablen_text("cBuero");
+  w.breite = groesse[0];
+  w.hoehe = groesse[1];
+  w.cFormSeite = p.cFormSeite;
+  w.cFont = p.cFont;
+  w.cFSize = p.cFSize;
+  w.cZeileCM = p.cZeileCM;
+  w.zeile_mm = zeilenhoehe_mm(p.cZeileCM, p.cFSize);
+  w.bildpfad = bildpfad;
+  w.cMail_Adr = p.cMail_Adr;
+  w.cMail_Betr = p.cMail_Betr;
+  const std::string text850 = dokumenttext(variante, w, p.cContainer);
+  std::string text;
+  try {
+    text = plat::text::cp850_to_cp1252(text850);
+  } catch (const plat::text::ConversionError& f) {
+    plat::ui::benutzer().meldung(
+        "Das Formular " + n.datei + " enth\x84lt das Zeichen \"" + text850.substr(f.position(), 1) +
+        "\", das es in Windows-1252 nicht gibt. Es wurde nicht geschrieben.");
+    return false;
+  }
+  // Written beside the file and renamed onto it: the file is complete when
+  // this returns, so no pause is needed before LibreOffice reads it.
+  if (const std::string f = plat::files::schreibe_datei_atomar(n.datei, text); !f.empty()) {
+    plat::ui::benutzer().meldung(f);
+    return false;
+  }
+
+  Sendung s;
+  s.dokument = n.datei;
+  s.pdf = n.pdf;
+  s.ordner = cAuftrOrdner.text();
+  s.dokumenttext = text;
+  s.viewerliste = viewerliste;
+  s.mail_adr = p.cMail_Adr;
+  s.mail_betr = p.cMail_Betr;
+  s.mail_body = *body;
+  s.notiz_bez = p.cNotiz_Bez;
+  s.mailprogramm = mailprogramm();
+  return stelle_zu(variante == FormVariante::Form1 ? spalte_html_form() : spalte_html_form_01(), s);
+}
+
+}  // namespace
+}  // namespace formen
+
+bool HTML_Form_1(const Value& cContainer, const Value& cFormular, const Value& cFont,
+                 const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
+                 const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
+                 const Value& cMail_Adr, const Value& cMail_Betr) {
+  return formen::html_form(formen::FormVariante::Form1,
+                           {&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM,
+                            &cNotiz_Bez, &cOrdner, &cFile, &cMail_Adr, &cMail_Betr});
+}
+
+bool HTML_Form_01(const Value& cContainer, const Value& cFormular, const Value& cFont,
+                  const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
+                  const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
+                  const Value& cMail_Adr, const Value& cMail_Betr) {
+  return formen::html_form(formen::FormVariante::Form01,
+                           {&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM,
+                            &cNotiz_Bez, &cOrdner, &cFile, &cMail_Adr, &cMail_Betr});
+}
+
+}  // namespace docgen

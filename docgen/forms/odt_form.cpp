@@ -1,0 +1,123 @@
+// ODT_Form_1: a copy of the office template in the case folder under a dated
+// name, opened in Writer for filling in (or converted and shown with Ctrl),
+// then the delivery. Lfn2Sfn, the short-path utility, lives here too.
+#include <time.h>
+
+#include "docgen/forms/aussen.h"
+#include "docgen/forms/form_gemeinsam.h"
+#include "docgen/forms/form_werte.h"
+#include "docgen/forms/formulare.h"
+#include "docgen/forms/vorhandene.h"
+#include "docgen/forms/zustellung.h"
+#include "platform/files/dateien.h"
+#include "platform/files/pfad.h"
+#include "platform/files/verzeichnis.h"
+#include "platform/process/uhr.h"
+#include "platform/runtime/variablen.h"
+#include "platform/ui/benutzer.h"
+
+namespace docgen {
+namespace formen {
+namespace {
+
+std::string uhrzeit_text(std::chrono::system_clock::time_point t) {
+  const std::time_t s = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&s, &tm);
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return b;
+}
+
+// Copies the template over `ziel`. A template that is missing or a target
+// that Writer holds open gives a message naming the file, and false: nothing
+// later may work on a stale copy.
+bool kopiere_vorlage(const std::string& quelle, const std::string& ziel) {
+  if (!plat::files::datei_existiert(quelle)) {
+    plat::ui::benutzer().meldung("Die Vorlage " + quelle + " ist nicht vorhanden!");
+    return false;
+  }
+  if (aussen::in_benutzung(ziel)) {
+    melde_offen(ziel);
+    return false;
+  }
+  if (const std::string f = plat::files::kopiere_datei(quelle, ziel); !f.empty()) {
+    plat::ui::benutzer().meldung(f);
+    return false;
+  }
+  return true;
+}
+
+bool odt_form(const FormArgumente& argumente) {
+  const FormParameter p = form_parameter(argumente);
+  const std::string cDatver = datver();
+  const std::string name = formname(p.cFile, ".ODT", true);
+  DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".odt");
+  const std::string dera = "C:\\DERA\\" + p.cFile;
+  const std::string quelle = plat::files::datei_existiert(dera) ? dera : cDatver + p.cFile;
+
+  plat::rt::Rahmen lauf;
+  Value& cAuftrOrdner = lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
+  Value& cFileODT = lauf.erzeuge("cFileODT", Value(n.datei));
+  Value& cFilepdf = lauf.erzeuge("cFilepdf", Value(n.pdf));
+  lauf.erzeuge("cFileODTur", Value(n.datei_ur));
+  lauf.erzeuge("cFilepdfur", Value(n.pdf_ur));
+  lauf.erzeuge("cFilequelle", Value(quelle));
+  lauf.erzeuge("cBetreff", Value(p.cMail_Betr));
+  const auto body = mail_body(p.cFormular);
+  if (!body) return false;
+
+  if (!lege_fallordner_an(n.ordner)) return false;
+
+  if (plat::files::datei_existiert(n.datei)) {
+    const auto liste = plat::files::dateien(n.datei_ur);
+    if (aussen::in_benutzung(n.datei)) {
+      melde_offen(n.datei);
+      return false;
+    }
+    const bool spaeter =
+        !liste.empty() && plat::process::uhrzeit() > uhrzeit_text(liste.front().geaendert);
+    if (!spaeter || !frage_ueberschreiben()) return false;
+    if (!kopiere_vorlage(quelle, n.datei)) return false;
+  } else if (const auto datum = neuestes_datum(n)) {
+    if (!frage_nochmal(*datum)) auf_tag_setzen(n, *datum);
+    cFileODT = Value(n.datei);
+    cFilepdf = Value(n.pdf);
+    if (!kopiere_vorlage(quelle, n.datei)) return false;
+  } else {
+    if (!kopiere_vorlage(quelle, n.datei)) return false;
+  }
+
+  if (!pdf_frei(n.pdf)) return false;
+
+  Sendung s;
+  s.dokument = n.datei;
+  s.pdf = n.pdf;
+  s.ordner = cAuftrOrdner.text();
+  s.ist_html = false;
+  s.mail_adr = p.cMail_Adr;
+  s.mail_betr = p.cMail_Betr;
+  s.mail_body = *body;
+  s.notiz_bez = p.cNotiz_Bez;
+  s.mailprogramm = mailprogramm();
+  return stelle_zu(spalte_odt_form(), s);
+}
+
+}  // namespace
+}  // namespace formen
+
+bool ODT_Form_1(const Value& cContainer, const Value& cFormular, const Value& cFont,
+                const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
+                const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
+                const Value& cMail_Adr, const Value& cMail_Betr) {
+  return formen::odt_form({&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM,
+                           &cNotiz_Bez, &cOrdner, &cFile, &cMail_Adr, &cMail_Betr});
+}
+
+std::string Lfn2Sfn(const std::string& cLfn) {
+  if (cLfn.empty()) return "";
+  std::error_code ec;
+  return std::filesystem::exists(plat::files::host_pfad(cLfn), ec) ? cLfn : std::string();
+}
+
+}  // namespace docgen

@@ -1,0 +1,64 @@
+#include "docgen/forms/vorhandene.h"
+
+#include "docgen/forms/aussen.h"
+#include "platform/files/dateien.h"
+#include "platform/files/verzeichnis.h"
+#include "platform/text/datum.h"
+#include "platform/ui/benutzer.h"
+
+namespace docgen::formen {
+
+void melde_offen(const std::string& datei) {
+  plat::ui::benutzer().meldung("Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
+                               " im OfficeWriter schlie\xE1"
+                               "en, dann nochmal versuchen!");
+}
+
+bool frage_ueberschreiben() {
+  return plat::ui::benutzer().frage(
+      "Soll sie \x81"
+      "berschrieben werden?",
+      "Diese Datei ist schon vorhanden mit Datum von heute!");
+}
+
+bool frage_nochmal(const std::string& datum) {
+  return plat::ui::benutzer().frage("Soll sie heute nochmal erzeugt werden?",
+                                    "Diese Datei ist schon vorhanden mit Datum vom " + datum + "!");
+}
+
+std::optional<std::string> neuestes_datum(const DokumentNamen& n) {
+  for (const auto& e : plat::files::dateien(n.datei_ur)) {
+    const std::string datum = datum_aus_name(e.name);
+    // A file that only resembles the pattern ("Antrag_001001_alt.html") is no
+    // dated document; its name must not become part of a new one.
+    const auto d = plat::text::Datum::aus_dtoc(datum);
+    if (datum.size() == 10 && d && !d->leer()) return datum;
+  }
+  return std::nullopt;
+}
+
+bool vorhandene_html(DokumentNamen& n) {
+  if (plat::files::datei_existiert(n.datei)) {
+    if (aussen::in_benutzung(n.datei)) {
+      melde_offen(n.datei);
+      return false;
+    }
+    return frage_ueberschreiben();
+  }
+  if (const auto datum = neuestes_datum(n)) {
+    if (!frage_nochmal(*datum)) auf_tag_setzen(n, *datum);
+  }
+  return true;
+}
+
+bool pdf_frei(const std::string& pdf) {
+  if (plat::files::datei_existiert(pdf) && aussen::in_benutzung(pdf)) {
+    plat::ui::benutzer().meldung("Es ist bereits eine Datei " + pdf +
+                                 " offen!\r\nBitte AdobeReader schlie\xE1"
+                                 "en, dann nochmal versuchen!");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace docgen::formen

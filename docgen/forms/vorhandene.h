@@ -1,0 +1,33 @@
+// The questions and tests about documents of the same form and case that
+// exist already: today's file (held open elsewhere, or overwrite it?), an
+// older day's file (make it again today, or rewrite the older one?), and the
+// PDF held open by a viewer.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "docgen/forms/form_werte.h"
+
+namespace docgen::formen {
+
+// "Es ist bereits ein FILE offen! ..." for a document held open in Writer.
+void melde_offen(const std::string& datei);
+// The question about today's file; true for Yes.
+bool frage_ueberschreiben();
+// The question about the older day's file; true for Yes (make it today).
+bool frage_nochmal(const std::string& datum);
+
+// The date text of the newest document matching n.datei_ur (only names that
+// carry a date after their last "_"), or nullopt when there is none.
+std::optional<std::string> neuestes_datum(const DokumentNamen& n);
+
+// Today's document and older ones, as the HTML form asks: false when the run
+// stops here (message shown or overwrite refused). May switch `n` to an older
+// day's names.
+bool vorhandene_html(DokumentNamen& n);
+
+// False (with the message) when the PDF is held open by a viewer.
+bool pdf_frei(const std::string& pdf);
+
+}  // namespace docgen::formen
