@@ -1,0 +1,258 @@
+// The form generators up to the delivery: case folder, dated names, the
+// questions about existing documents, the ready PDF form, the ODT copy, the
+// note in the case record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "docgen/forms/formulare.h"
+#include "platform/files/pfad.h"
+#include "platform/process/uhr.h"
+#include "platform/tables/arbeitsbereiche.h"
+#include "testing/temp_ordner.h"
+#include "testing/testfall.h"
+
+namespace docgen {
+namespace {
+
+namespace fs = std::filesystem;
+using plat::process::VirtuelleUhr;
+using plat::rt::Value;
+
+class Formulare : public ::testing::Test {
+ protected:
+  Formulare() {
+    plat::files::vergiss_laufwerke();
+    plat::files::setze_laufwerk('C', laufwerk_.pfad());
+    fs::create_directories(laufwerk_ / "Daten/F");
+    fall_.setze_variable("cDatver", Value("C:\\Daten\\"));
+    fall_.setze_variable("cBuero", Value("Bestattungshaus Sonnenschein"));
+  }
+  ~Formulare() override { plat::files::vergiss_laufwerke(); }
+
+  std::string host(const std::string& relativ) const { return laufwerk_ / relativ; }
+  std::string akte(const std::string& datei) const {
+    return host("Daten/Scans/Dokumente/004711/Antrag/" + datei);
+  }
+  void lege_an(const std::string& pfad, const std::string& inhalt, int jahr, int monat, int tag) {
+    fs::create_directories(fs::path(pfad).parent_path());
+    bt::test::schreibe_bytes(pfad, inhalt);
+    const auto t = VirtuelleUhr::lokal(jahr, monat, tag, 12);
+    fs::last_write_time(pfad, fs::file_time_type::clock::from_sys(t));
+  }
+  bool html_form(const std::string& body, const std::string& formular = "F\\Seite1.png",
+                 const std::string& notiz = "") {
+    return HTML_Form_1(Value(body), Value(formular), Value("Times New Roman"), Value("12pt"),
+                       Value("1cm"), Value("0.5"), Value(notiz), Value(), Value("F\\Antrag.txt"),
+                       Value("amt@stadt.de"), Value("Antrag"));
+  }
+  std::vector<plat::ui::SkriptBenutzer::Eintrag> protokoll() {
+    return fall_.benutzer().protokoll();
+  }
+  std::string notiz() const {
+    const Value v = plat::tables::tabelle(1)->lese("notiz");
+    return v.ist_text() ? v.text() : "";
+  }
+
+  test::TestFall fall_;
+  bt::test::TempOrdner laufwerk_;
+};
+
+TEST_F(Formulare, WritesTheDatedDocumentInWindows1252) {
+  EXPECT_TRUE(
+      html_form("Gr\x81\xE1"
+                "e an $(x)\r\nZeile 2"));
+  const std::string html = bt::test::lies_bytes(akte("Antrag_004711_11.12.2026.html"));
+  EXPECT_EQ(html.rfind("<!DOCTYPE HTML PUBLIC", 0), 0u);
+  EXPECT_NE(html.find("\t<TITLE>Antrag</TITLE>\r\n"), std::string::npos);
+  EXPECT_NE(html.find("\">\r\nGr\xFC\xDF"
+                      "e an $(x)\r\nZeile 2</FONT></PRE></BODY></HTML>"),
+            std::string::npos);
+  EXPECT_NE(html.find("url(../../../../F/Seite1.png)"), std::string::npos);
+  // No display of a text form without Ctrl: it goes to Writer (not installed
+  // here, which is not noticed), then the mail question.
+  ASSERT_EQ(protokoll().size(), 1u);
+  EXPECT_EQ(protokoll()[0].titel,
+            "M\x94"
+            "chten Sie das Formular mailen an amt@stadt.de?");
+  EXPECT_EQ(protokoll()[0].text,
+            "Ggf. vorher ausf\x81llen und dann:\r\nmailen = Ja --- abbrechen = NEIN");
+}
+
+TEST_F(Formulare, TodaysDocumentIsOverwrittenOnlyWhenTheUserSaysSo) {
+  for (bool ja : {false, true}) {
+    lege_an(akte("Antrag_004711_11.12.2026.html"), "alt", 2026, 12, 11);
+    fall_.benutzer().leere_protokoll();
+    fall_.benutzer().antworte(ja);
+    EXPECT_EQ(html_form("neu"), ja);
+    ASSERT_GE(protokoll().size(), 1u);
+    EXPECT_EQ(protokoll()[0].titel, "Diese Datei ist schon vorhanden mit Datum von heute!");
+    EXPECT_EQ(protokoll()[0].text,
+              "Soll sie \x81"
+              "berschrieben werden?");
+    const std::string html = bt::test::lies_bytes(akte("Antrag_004711_11.12.2026.html"));
+    EXPECT_EQ(html == "alt", !ja);
+  }
+}
+
+TEST_F(Formulare, AnOlderDaysDocumentIsMadeAgainTodayOrRewritten) {
+  struct Fall {
+    bool ja;
+    std::string geschrieben, unberuehrt;
+  };
+  for (const Fall& f :
+       {Fall{true, "Antrag_004711_11.12.2026.html", "Antrag_004711_05.12.2026.html"},
+        Fall{false, "Antrag_004711_05.12.2026.html", "Antrag_004711_11.12.2026.html"}}) {
+    fs::remove_all(host("Daten/Scans"));
+    lege_an(akte("Antrag_004711_01.12.2026.html"), "alt", 2026, 12, 1);
+    lege_an(akte("Antrag_004711_05.12.2026.html"), "alt", 2026, 12, 5);
+    // Resembles the pattern but carries no date: not a document of a day.
+    lege_an(akte("Antrag_004711_Kopie.html"), "alt", 2026, 12, 10);
+    fall_.benutzer().leere_protokoll();
+    fall_.benutzer().antworte(f.ja);
+    EXPECT_TRUE(html_form("neu"));
+    ASSERT_GE(protokoll().size(), 1u);
+    EXPECT_EQ(protokoll()[0].titel, "Diese Datei ist schon vorhanden mit Datum vom 05.12.2026!");
+    EXPECT_EQ(protokoll()[0].text, "Soll sie heute nochmal erzeugt werden?");
+    EXPECT_NE(bt::test::lies_bytes(akte(f.geschrieben)).find("neu</FONT>"), std::string::npos);
+    const std::string rest = bt::test::lies_bytes(akte(f.unberuehrt));
+    EXPECT_TRUE(rest.empty() || rest == "alt") << f.unberuehrt;
+    EXPECT_EQ(bt::test::lies_bytes(akte("Antrag_004711_01.12.2026.html")), "alt");
+  }
+}
+
+TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
+  const std::string reader = "Program Files (x86)/Adobe/Acrobat Reader DC/Reader/AcroRd32.exe";
+  struct Fall {
+    bool reader;
+    bool ergebnis;
+    std::vector<std::string> meldungen;
+  };
+  for (const Fall& f :
+       {Fall{false, false, {"Der Adobe Reader DC ist nicht ordentlich installiert!"}},
+        Fall{true, true, {}}}) {
+    if (f.reader) lege_an(host(reader), "", 2026, 1, 1);
+    fall_.benutzer().leere_protokoll();
+    EXPECT_EQ(html_form("<INPUT>", "F\\Antrag_original.pdf", "Antrag gedruckt"), f.ergebnis);
+    EXPECT_EQ(fall_.benutzer().meldungen(), f.meldungen);
+    EXPECT_TRUE(fs::is_empty(host("Daten/Scans/Dokumente/004711/Antrag")));
+    EXPECT_EQ(notiz(), f.ergebnis ? "\r\nAntrag gedruckt: 11.12.2026, Frau Erika Musterfrau, "
+                                    "Lindenweg 3, 20095 Hamburg"
+                                  : "");
+  }
+}
+
+TEST_F(Formulare, ACaseFolderThatCannotBeMadeStopsTheRun) {
+  bt::test::schreibe_bytes(host("Daten/Scans"), "eine Datei, kein Ordner");
+  EXPECT_FALSE(html_form("Text"));
+  EXPECT_EQ(
+      fall_.benutzer().meldungen(),
+      std::vector<std::string>{
+          "Der Ordner C:\\Daten\\Scans\\Dokumente\\004711\\Antrag kann nicht erzeugt werden!"});
+}
+
+TEST_F(Formulare, TheNoteGoesInOnceADay) {
+  for (int lauf = 0; lauf < 2; ++lauf) {
+    if (lauf == 1) fall_.benutzer().antworte(true);  // overwrite today's document
+    fall_.benutzer().antworte(true);                 // mail it
+    EXPECT_TRUE(html_form("Text", "F\\Seite1.png", "Antrag gestellt"));
+  }
+  EXPECT_EQ(notiz(),
+            "\r\nAntrag gestellt: 11.12.2026, Frau Erika Musterfrau, Lindenweg 3, 20095 Hamburg");
+}
+
+TEST_F(Formulare, ANoteWaitsForALockedRecordThenGivesUp) {
+  // Another workstation holds the case record.
+  auto andere = plat::tables::oeffne_datei((fall_.ordner() / "fall.dbf").string());
+  andere->gehe_oben();
+  ASSERT_TRUE(andere->sperre());
+  fall_.benutzer().antworte(true);
+  EXPECT_TRUE(html_form("Text", "F\\Seite1.png", "Antrag gestellt"));
+  ASSERT_EQ(fall_.benutzer().meldungen().size(), 1u);
+  EXPECT_EQ(fall_.benutzer().meldungen()[0],
+            "Der Auftrag ist an einem anderen Platz gesperrt!\r\nDie Notiz \"Antrag gestellt: "
+            "11.12.2026, Frau Erika Musterfrau, Lindenweg 3, 20095 Hamburg\" wurde nicht "
+            "eingetragen.");
+  EXPECT_EQ(notiz(), "");
+
+  // Released again, the next run adds it, and the lock is not kept.
+  andere->entsperre();
+  fall_.benutzer().leere_protokoll();
+  fall_.benutzer().antworte(true);
+  fall_.benutzer().antworte(true);
+  EXPECT_TRUE(html_form("Text", "F\\Seite1.png", "Antrag gestellt"));
+  EXPECT_TRUE(fall_.benutzer().meldungen().empty());
+  EXPECT_NE(notiz().find("Antrag gestellt"), std::string::npos);
+  EXPECT_TRUE(andere->sperre());
+}
+
+class OdtFormular : public Formulare {
+ protected:
+  bool odt_form(const std::string& datei = "F\\Sterbefall.odt") {
+    return ODT_Form_1(Value(""), Value(""), Value(""), Value(""), Value(""), Value(""),
+                      Value("Sterbefall"), Value(" "), Value(datei));
+  }
+  std::string kopie(const std::string& datum) const {
+    return host("Daten/Scans/Dokumente/004711/Sterbefall/Sterbefall_004711_" + datum + ".odt");
+  }
+};
+
+TEST_F(OdtFormular, CopiesTheTemplateFromDeraBeforeTheDataFolder) {
+  lege_an(host("Daten/F/Sterbefall.odt"), "aus dem Datenordner", 2026, 1, 1);
+  EXPECT_TRUE(odt_form());
+  EXPECT_EQ(bt::test::lies_bytes(kopie("11.12.2026")), "aus dem Datenordner");
+
+  lege_an(host("DERA/F/Sterbefall.odt"), "aus DERA", 2026, 1, 1);
+  fs::remove(kopie("11.12.2026"));
+  EXPECT_TRUE(odt_form());
+  EXPECT_EQ(bt::test::lies_bytes(kopie("11.12.2026")), "aus DERA");
+}
+
+TEST_F(OdtFormular, TodaysCopyIsReplacedOnlyWhenTheUserSaysSo) {
+  lege_an(host("Daten/F/Sterbefall.odt"), "Vorlage", 2026, 1, 1);
+  for (bool ja : {false, true}) {
+    lege_an(kopie("11.12.2026"), "ausgefuellt", 2026, 12, 11);
+    fs::last_write_time(kopie("11.12.2026"),
+                        fs::file_time_type::clock::from_sys(VirtuelleUhr::lokal(2026, 12, 11, 8)));
+    fall_.benutzer().leere_protokoll();
+    fall_.benutzer().antworte(ja);
+    EXPECT_EQ(odt_form(), ja);
+    ASSERT_GE(protokoll().size(), 1u);
+    EXPECT_EQ(protokoll()[0].titel, "Diese Datei ist schon vorhanden mit Datum von heute!");
+    EXPECT_EQ(bt::test::lies_bytes(kopie("11.12.2026")), ja ? "Vorlage" : "ausgefuellt");
+  }
+}
+
+TEST_F(OdtFormular, AnOlderCopyIsLeftOrReplacedByTheAnswer) {
+  lege_an(host("Daten/F/Sterbefall.odt"), "Vorlage", 2026, 1, 1);
+  for (bool ja : {true, false}) {
+    fs::remove_all(host("Daten/Scans"));
+    lege_an(kopie("03.12.2026"), "ausgefuellt", 2026, 12, 3);
+    fall_.benutzer().leere_protokoll();
+    fall_.benutzer().antworte(ja);
+    EXPECT_TRUE(odt_form());
+    EXPECT_EQ(protokoll()[0].titel, "Diese Datei ist schon vorhanden mit Datum vom 03.12.2026!");
+    EXPECT_EQ(bt::test::lies_bytes(kopie("03.12.2026")), ja ? "ausgefuellt" : "Vorlage");
+    EXPECT_EQ(fs::exists(kopie("11.12.2026")), ja);
+  }
+}
+
+TEST_F(OdtFormular, AMissingTemplateIsNamedAndNothingGoesOn) {
+  EXPECT_FALSE(odt_form());
+  EXPECT_EQ(
+      fall_.benutzer().meldungen(),
+      std::vector<std::string>{"Die Vorlage C:\\Daten\\F\\Sterbefall.odt ist nicht vorhanden!"});
+  EXPECT_EQ(protokoll().size(), 1u);  // no mail question after it
+}
+
+TEST_F(Formulare, ShortPathIsThePathItselfWhenItExists) {
+  lege_an(host("Daten/F/Lange Vorlage.odt"), "", 2026, 1, 1);
+  EXPECT_EQ(Lfn2Sfn("C:\\Daten\\F\\Lange Vorlage.odt"), "C:\\Daten\\F\\Lange Vorlage.odt");
+  EXPECT_EQ(Lfn2Sfn("C:\\Daten\\F"), "C:\\Daten\\F");
+  EXPECT_EQ(Lfn2Sfn("C:\\Daten\\F\\Fehlt.odt"), "");
+  EXPECT_EQ(Lfn2Sfn(""), "");
+}
+
+}  // namespace
+}  // namespace docgen
