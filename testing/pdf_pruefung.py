@@ -1,11 +1,11 @@
-#!/ usr / bin / python3
-""
-    "Lists what a PDF holds, for the tests, one item per line, lengths in mm
-    measured from the top left corner of the page :
+#!/usr/bin/python3
+"""Lists what a PDF holds, for the tests, one item per line, lengths in mm
+measured from the top left corner of the page:
 
-    seite N BREITE HOEHE feld N TYP NAME LINKS OBEN RECHTS
-    UNTEN(AcroForm widgets; TYP text, textarea, checkbox, radio, button)
-bild N LINKS OBEN RECHTS UNTEN                 (placed images)
+  seite N BREITE HOEHE
+  feld N TYP NAME LINKS OBEN RECHTS UNTEN        (AcroForm widgets; TYP text,
+                                                  textarea, checkbox, radio, button)
+  bild N LINKS OBEN RECHTS UNTEN                 (placed images)
   wort N LINKS OBEN RECHTS UNTEN TEXT            (text layer, pdftotext -bbox)
 
 Names and words are written with their blanks as "\\x20" so that a line
@@ -72,8 +72,8 @@ def bilder(inhalt, ressourcen, ctm, reader, aus, tiefe=0):
         return
     stapel = []
     ressourcen = ressourcen.get_object() if ressourcen is not None else {}
-xobjekte = ressourcen.get("/XObject") xobjekte =
-    xobjekte.get_object() if xobjekte is not None else {}
+    xobjekte = ressourcen.get("/XObject")
+    xobjekte = xobjekte.get_object() if xobjekte is not None else {}
     for operanden, op in ContentStream(inhalt, reader).operations:
         if op == b"q":
             stapel.append(ctm)
@@ -122,7 +122,7 @@ def main(pfad):
             for l, u, r, o in gefunden:
                 zeilen.append("bild %d %s" % (nr, mm(l, o, r, u)))
 
-#The text layer as poppler reads it(coordinates from the top left, in points).
+    # The text layer as poppler reads it (coordinates from the top left, in points).
     bbox = subprocess.run(["pdftotext", "-bbox", pfad, "-"], capture_output=True, check=True).stdout.decode("utf-8")
     nr = 0
     for zeile in bbox.splitlines():
