@@ -3,6 +3,12 @@
 // to 20. It exists from construction to destruction.
 #pragma once
 
+#include <memory>
+
+namespace widgets {
+class ProgressBar;
+}
+
 namespace docgen::formen {
 
 class WarteBalken {
@@ -14,7 +20,7 @@ class WarteBalken {
   void schritt();
 
  private:
-  long schritte_ = 0;
+  std::unique_ptr<widgets::ProgressBar> balken_;
 };
 
 }  // namespace docgen::formen
