@@ -1,7 +1,5 @@
 // HTML_Form_1 and HTML_Form_01: the form document as HTML in the case folder,
 // then the delivery.
-#include <array>
-
 #include "docgen/forms/aussen.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_gemeinsam.h"
@@ -9,9 +7,9 @@
 #include "docgen/forms/formulare.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
+#include "docgen/layout/masse.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
-#include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
@@ -19,18 +17,6 @@
 namespace docgen {
 namespace formen {
 namespace {
-
-// Page width and height of the first page from its image (FormSize).
-std::array<std::string, 2> seitengroesse(const std::string& formular) {
-  if (const plat::rt::Funktion* f = plat::rt::finde_funktion("FormSize")) {
-    plat::rt::Argumente a{{Value(formular)}};
-    const Value r = (*f)(a);
-    if (r.ist_liste() && r.liste()->size() >= 2 && (*r.liste())[0].ist_text() &&
-        (*r.liste())[1].ist_text())
-      return {(*r.liste())[0].text(), (*r.liste())[1].text()};
-  }
-  return {"21cm", "29.7cm"};
-}
 
 // The ready PDF form: shown as it is, then noted.
 bool fertiges_pdf(const std::string& pdf, const std::string& notiz_bez) {
@@ -77,7 +63,7 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   if (!lege_fallordner_an(n.ordner)) return false;
 
   const std::string formular = ersetze_erstes(p.cFormular, '\\', '/');
-  const auto groesse = seitengroesse(formular);
+  const Seitengroesse groesse = FormSize(formular);
   const std::string bildpfad = "../../../../" + formular;
 
   if (gross850(bildpfad).find("ORIGINAL.PDF") != std::string::npos)
@@ -91,8 +77,8 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   SkelettWerte w;
   w.formname = name;
   w.buero = variablen_text("cBuero");
-  w.breite = groesse[0];
-  w.hoehe = groesse[1];
+  w.breite = groesse.breite;
+  w.hoehe = groesse.hoehe;
   w.cFormSeite = p.cFormSeite;
   w.cFont = p.cFont;
   w.cFSize = p.cFSize;

@@ -1,0 +1,240 @@
+// Positioned forms of one, two and three pages on the demo case, as the
+// office makes them: the demo's definition text laid out by VariPosition_1,
+// written by HTML_Form_1 in the fill-in skeleton, converted by LibreOffice as
+// the delivery converts it. Every page is one PDF page filled by its page
+// image, every field an AcroForm widget of its kind and name where the
+// definition puts it, every text over the form in the text layer where its
+// division is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "docgen/forms/formulare.h"
+#include "docgen/host/host_daten.h"
+#include "docgen/layout/variposition.h"
+#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "platform/files/pfad.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/benutzer.h"
+#include "testing/pdf_pruefung.h"
+#include "testing/temp_ordner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::rt::Value;
+
+const std::string kFont = "Arial";
+const std::string kGroesse = "11pt";
+const std::string kZeile = "0.49cm";
+
+// What the definition text says of one field.
+struct Soll {
+  int seite;
+  std::string art;  // "text", "textarea", "checkbox", "radio" or "ueber" (text over the form)
+  std::string name;
+  int x, y;
+  std::string text;  // for text over the form
+};
+
+// The fields of a definition text, page by page, read from their position suffixes.
+std::vector<Soll> soll_aus(const std::string& definition,
+                           const std::vector<std::pair<std::string, std::string>>& texte) {
+  std::vector<Soll> r;
+  int seite = 1;
+  const std::regex platzhalter(R"(\$\((.*?)\) )");
+  const std::regex zahlen(R"(^(.*?)((?:,\d+)+)$)");
+  for (auto it = std::sregex_iterator(definition.begin(), definition.end(), platzhalter);
+       it != std::sregex_iterator(); ++it) {
+    std::string inhalt = (*it)[1];
+    if (inhalt.find(".png'") != std::string::npos) {
+      ++seite;
+      continue;
+    }
+    std::smatch m;
+    std::string ausdruck;
+    std::vector<int> z;
+    if (std::regex_match(inhalt, m, zahlen)) {
+      ausdruck = m[1];
+      std::string liste = m[2];
+      for (std::size_t a = 1, e; a <= liste.size(); a = e + 1) {
+        e = liste.find(',', a);
+        if (e == std::string::npos) e = liste.size();
+        z.push_back(std::stoi(liste.substr(a, e - a)));
+      }
+    }
+    if (!ausdruck.empty() && ausdruck.find_first_not_of("0123456789") == std::string::npos) {
+      // A number in place of the expression: an empty box (or text area) of that size.
+      z.insert(z.begin(), std::stoi(ausdruck));
+      ausdruck.clear();
+    }
+    Soll s{seite, "", "Textfeld1", z.size() >= 2 ? z[z.size() - 2] : 0, z.empty() ? 0 : z.back(),
+           ""};
+    if (z.size() == 2) {
+      s.art = "ueber";
+      for (const auto& [platz, text] : texte)
+        if (platz == inhalt) s.text = text;
+    } else if (z.size() == 4) {
+      s.art = "textarea";
+    } else if (ausdruck.find("'CX'") != std::string::npos ||
+               ausdruck.find("'Cx'") != std::string::npos) {
+      s.art = "checkbox";
+      s.name = "CHECKBOX1";
+    } else if (std::smatch r1; std::regex_search(ausdruck, r1, std::regex(R"('(R\w*)[xX]')"))) {
+      s.art = "radio";
+      s.name = r1[1];
+    } else {
+      s.art = "text";
+    }
+    r.push_back(s);
+  }
+  return r;
+}
+
+bool name_passt(const std::string& ist, const std::string& soll) {
+  // LibreOffice numbers fields that share a name: "Textfeld1", "Textfeld1_2", ...
+  if (ist == soll) return true;
+  return ist.rfind(soll + "_", 0) == 0 &&
+         ist.find_first_not_of("0123456789", soll.size() + 1) == std::string::npos;
+}
+
+class FormularPdf : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    fs::copy(BT_BINARY_DIR "/demo/data", daten_.pfad(), fs::copy_options::recursive);
+    plat::files::vergiss_laufwerke();
+    plat::files::setze_laufwerk('C', laufwerk_.pfad());
+    plat::files::setze_laufwerk('D', daten_.pfad());  // the data folder is "D:\"
+    docgen::registriere_vorlagenfunktionen();
+  }
+  void TearDown() override { plat::files::vergiss_laufwerke(); }
+
+  bt::test::TempOrdner daten_, laufwerk_;
+};
+
+// Texts over the form added to the demo's definition (which has input boxes
+// only), each where the page image leaves room.
+const std::string kSeite1Texte = "$(LTRIM(STR(1->auftrnr)),1420,640) ";
+const std::string kSeite3 =
+    "$('Grabantrag2.png') "
+    "$('Fortsetzung: weitere Angaben',215,390) "
+    "$(TRIM(1->ansp_name),820,215,630) $(TRIM(1->ansp_vname),820,1065,630) "
+    "$(IIF(LEFT(1->best_art,1)='E','R1X','R1x'),49,226,1622) "
+    "$(IIF(LEFT(1->best_art,1)='E','R1x','R1X'),49,1700,1622) "
+    "$(250,1620,240,2630) "
+    "$('Seite 3',1420,2760) ";
+
+TEST_P(FormularPdf, PagesFieldsAndTextsSitWhereTheDefinitionPutsThem) {
+  const int seiten = GetParam();
+  std::string definition =
+      plat::text::cp1252_to_cp850(bt::test::lies_bytes(daten_ / "F/Grabantrag.txt"));
+  const std::size_t seite2 = definition.find("$('Grabantrag2.png') ");
+  ASSERT_NE(seite2, std::string::npos);
+  if (seiten == 1) definition.erase(seite2);
+  definition = kSeite1Texte + definition;
+  if (seiten == 3) definition += kSeite3;
+  const std::vector<std::pair<std::string, std::string>> texte = {
+      {"LTRIM(STR(1->auftrnr)),1420,640", "1001"},
+      {"'Fortsetzung: weitere Angaben',215,390", "Fortsetzung: weitere Angaben"},
+      {"'Seite 3',1420,2760", "Seite 3"}};
+  const std::vector<Soll> soll = soll_aus(definition, texte);
+
+  // The host as the office application sets it up, and the driver's variables.
+  docgen::HostAufruf aufruf;
+  aufruf.datenordner = daten_.pfad();
+  aufruf.fall = 1001;
+  aufruf.setzen = {
+      {"cAusfuell", "PDF"}, {"cHeute", "11.12.2026"}, {"cRufnummer", "0221 / 94 38 27-0"}};
+  docgen::HostDaten host(aufruf);
+  plat::ui::SkriptBenutzer benutzer;
+  plat::ui::BenutzerWechsel wechsel(benutzer);
+
+  std::string container;
+  docgen::VariPosition_1(definition, container, kFont, kGroesse, "0cm", kZeile,
+                         "F\\Grabantrag.txt");
+  ASSERT_TRUE(benutzer.meldungen().empty()) << benutzer.meldungen()[0];
+  // No Writer at its path: the HTML is written, nothing converted here.
+  docgen::HTML_Form_1(Value(container), Value("F\\Grabantrag1.png"), Value(kFont), Value(kGroesse),
+                      Value("0cm"), Value(kZeile), Value(""), Value(), Value("F\\Grabantrag.txt"),
+                      Value("friedhof@stadt.example"), Value("Antrag"));
+  const std::string ordner = daten_ / "Scans/Dokumente/001001/Grabantrag";
+  std::string html;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(ordner, ec))
+    if (e.path().extension() == ".html") html = e.path().string();
+  ASSERT_FALSE(html.empty());
+
+  const std::string pdf_pfad = bt::test::wandle_um(
+      html,
+      "pdf:writer_pdf_Export:{\"ExportFormFields\":{\"type\":\"boolean\",\"value\":\"true\"}}",
+      laufwerk_ / "profil");
+  const bt::test::PdfInhalt pdf = bt::test::lies_pdf(pdf_pfad);
+  ASSERT_EQ(pdf.fehler, "");
+
+  ASSERT_EQ(pdf.seiten.size(), static_cast<std::size_t>(seiten));
+  for (int s = 1; s <= seiten; ++s) {
+    EXPECT_NEAR(pdf.seiten[s - 1].breite, 210, 0.5);
+    EXPECT_NEAR(pdf.seiten[s - 1].hoehe, 297, 0.5);
+    int bilder = 0;
+    for (const auto& b : pdf.bilder) {
+      if (b.seite != s) continue;
+      ++bilder;
+      EXPECT_NEAR(b.links, 0, 0.5) << "page " << s;
+      EXPECT_NEAR(b.oben, 0, 0.5) << "page " << s;
+      EXPECT_NEAR(b.rechts, 210, 0.5) << "page " << s;
+      EXPECT_NEAR(b.unten, 297, 0.5) << "page " << s;
+    }
+    EXPECT_EQ(bilder, 1) << "page " << s;
+  }
+
+  // 11 pt fields: input boxes 11 * 0.352778 * 0.12 = 0.466 cm high, set on
+  // the writing line's lower edge; texts in divisions one line high.
+  const double zeile_mm = 4.9, verschiebung_mm = (0.49 - 0.466) * 10;
+  std::vector<bool> benutzt(pdf.felder.size());
+  int ueber = 0;
+  for (const Soll& f : soll) {
+    const std::string was = "page " + std::to_string(f.seite) + ", " + f.art + " at " +
+                            std::to_string(f.x) + "," + std::to_string(f.y);
+    if (f.art == "ueber") {
+      ++ueber;
+      const double top = std::floor(f.y - zeile_mm * 10) / 10 + verschiebung_mm;
+      const double links = f.x / 10.0;
+      std::string gefunden;
+      double erstes_links = -1;
+      for (const auto& w : pdf.woerter) {
+        if (w.seite != f.seite || std::abs(w.oben - top) > 2 || w.links < links - 1 ||
+            w.links > links + 120)
+          continue;
+        if (erstes_links < 0) erstes_links = w.links;
+        gefunden += (gefunden.empty() ? "" : " ") + w.text;
+        EXPECT_GE(w.oben, top - 0.1) << was;
+        EXPECT_LE(w.unten, top + zeile_mm + 0.1) << was;
+      }
+      EXPECT_EQ(gefunden, f.text) << was;
+      EXPECT_NEAR(erstes_links, links, 1.0) << was;
+      continue;
+    }
+    bool da = false;
+    for (std::size_t i = 0; i < pdf.felder.size() && !da; ++i) {
+      const auto& p = pdf.felder[i];
+      if (benutzt[i] || p.seite != f.seite || p.typ != f.art || !name_passt(p.name, f.name))
+        continue;
+      if (std::abs(p.links - f.x / 10.0) > 1.0 || std::abs(p.unten - f.y / 10.0) > 1.0) continue;
+      benutzt[i] = da = true;
+    }
+    EXPECT_TRUE(da) << was << ": no " << f.art << " widget named " << f.name << " within 1 mm";
+  }
+  EXPECT_EQ(ueber, seiten == 3 ? 3 : 1);
+  for (std::size_t i = 0; i < pdf.felder.size(); ++i)
+    EXPECT_TRUE(benutzt[i]) << "widget not in the definition: " << pdf.felder[i].typ << " "
+                            << pdf.felder[i].name << " page " << pdf.felder[i].seite << " at "
+                            << pdf.felder[i].links << "," << pdf.felder[i].unten;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seiten, FormularPdf, ::testing::Values(1, 2, 3));
+
+}  // namespace
