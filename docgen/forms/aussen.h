@@ -2,6 +2,10 @@
 // beyond the plain file operations: starting a program at its Windows path,
 // the in-use test before a document is written, full-precision file times and
 // the running program's file name.
+//
+// Interim: until the platform's process layer takes these over, "/C MD" is
+// carried out here, any other program reports that it could not be started
+// (31), and no file counts as held open by another program.
 #pragma once
 
 #include <chrono>
