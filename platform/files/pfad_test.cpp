@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/datei_url.h"
 #include "testing/temp_ordner.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,16 @@ TEST_F(PfadTest, DriveOptionsAreTakenOutOfTheArguments) {
   }
   EXPECT_EQ(laufwerk('d'), fs::path("/d/ordner"));
   EXPECT_EQ(laufwerk('E'), fs::path("/e"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PfadTest, FileUrlOfAWindowsPathIsPlainAscii) {
+  fs::create_directories(c() / "Daten Sch\xC3\xB6n");
+  EXPECT_EQ(datei_url("c:\\daten sch\x94n\\Kopf (2).png"),
+            "file://" + c().string() + "/Daten%20Sch%C3%B6n/Kopf%20%282%29.png");
 }
 
 }  // namespace

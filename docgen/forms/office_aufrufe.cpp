@@ -1,0 +1,77 @@
+#include "docgen/forms/office_aufrufe.h"
+
+#include "platform/expr/expr.h"
+#include "platform/process/programm.h"
+#include "platform/runtime/variablen.h"
+
+namespace docgen::office {
+namespace {
+
+std::string s(std::string_view v) { return std::string(v); }
+
+std::string konvertierung(std::string_view ziel, std::string_view ordner, std::string_view quelle) {
+  return " --headless --convert-to " + s(ziel) + " --outdir \"" + s(ordner) + "\" " + s(quelle);
+}
+
+bool endet_mit_gross(std::string_view text, std::string_view endung) {
+  if (text.size() < endung.size()) return false;
+  const std::string_view ende = text.substr(text.size() - endung.size());
+  for (std::size_t i = 0; i < ende.size(); ++i) {
+    char c = ende[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != endung[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string mail_programm() {
+  const plat::rt::Value* datver = plat::rt::finde_variable("cDatver");
+  const std::string ordner = datver && datver->ist_text() ? datver->text() : std::string();
+  return ordner + "ThunderbirdPortable\\ThunderbirdPortable.exe";
+}
+
+std::string pdf_mit_feldern(std::string_view ordner, std::string_view quelle) {
+  return konvertierung("\"" + s(kFilterFormularfelder) + "\"", ordner, quelle);
+}
+
+std::string pdf_alle_seiten(std::string_view ordner, std::string_view quelle) {
+  return konvertierung("\"" + s(kFilterAlleSeiten) + "\"", ordner, quelle);
+}
+
+std::string pdf_einfach(std::string_view ordner, std::string_view quelle) {
+  return konvertierung("pdf:\"writer_pdf_Export\"", ordner, quelle);
+}
+
+std::string zu_odt(std::string_view ordner, std::string_view quelle) {
+  return konvertierung("odt", ordner, quelle);
+}
+
+std::string zu_png(std::string_view ordner, std::string_view quelle) {
+  return " --headless --convert-to png --outdir " + s(ordner) + " " + s(quelle);
+}
+
+std::string_view png_programm(std::string_view quelle) {
+  return endet_mit_gross(quelle, ".PDF") ? kDraw : kWriter;
+}
+
+std::string pdf_zeigen_n(std::string_view pdf) { return " /N " + s(pdf); }
+
+std::string mail(std::string_view adresse, std::string_view betreff, std::string_view text,
+                 std::string_view pdf) {
+  return "-compose \"to='" + s(adresse) + "',subject='" + s(betreff) + "',body='" + s(text) +
+         "',attachment='" + s(pdf) + "'\"";
+}
+
+std::string notepad(std::string_view datei) { return " /C START Notepad " + s(datei); }
+
+std::string ordner_anlegen(std::string_view ordner) { return "/C MD " + s(ordner); }
+
+int starte(std::string_view programm, std::string_view parameter, bool asynchron) {
+  return plat::process::starte_programm(programm, plat::expr::namen_ersetzen(parameter), asynchron);
+}
+
+int befehl(std::string_view parameter, bool asynchron) { return starte("", parameter, asynchron); }
+
+}  // namespace docgen::office

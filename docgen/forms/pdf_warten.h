@@ -1,0 +1,40 @@
+// Waiting for a converter's PDF: the system learns that a conversion has
+// finished only from the file system. The wait looks at the file every 50 ms,
+// so the user waits no longer than the converter needs, and compares the
+// file's modification time with the start of the conversion at full
+// precision, so that a PDF written shortly before the start (in the same
+// second, too) is not taken for the new one. Sleeping and the clock go
+// through the clock seam (platform/process/uhr.h).
+//
+//   const auto start = plat::process::uhr().jetzt();
+//   office::starte(office::kWriter, ..., true);
+//   if (!warte_auf_neue_datei("C:\\DERA\\HTML_Brief.pdf", start, kPdfWartezeit)) ...
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+#include "platform/process/uhr.h"
+
+namespace docgen {
+
+// How often the file is looked at.
+inline constexpr std::chrono::milliseconds kPdfBlick{50};
+// The bounds: 21 passes of a second (the letter; a form whose PDF exists
+// from before), 21 passes of half a second (a form whose PDF does not exist yet).
+inline constexpr std::chrono::milliseconds kPdfWartezeit{21000};
+inline constexpr std::chrono::milliseconds kPdfWartezeitKurz{10500};
+
+// Whether the file exists with a modification time not earlier than `start`.
+bool datei_neu_seit(std::string_view windows_pfad, plat::process::Uhr::Zeitpunkt start);
+
+// Looks at once and then every kPdfBlick until the file is new since `start`
+// (true) or `grenze` has passed since the call (false). `fortschritt`, when
+// given, is called after each look that did not find the file with the part of
+// `grenze` that has passed (0 to 1), for a progress bar.
+bool warte_auf_neue_datei(std::string_view windows_pfad, plat::process::Uhr::Zeitpunkt start,
+                          std::chrono::milliseconds grenze,
+                          const std::function<void(double)>& fortschritt = {});
+
+}  // namespace docgen

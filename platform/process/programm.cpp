@@ -1,0 +1,98 @@
+#include "platform/process/programm.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files/dateien.h"
+#include "platform/files/pfad.h"
+#include "platform/process/argumente.h"
+
+namespace plat::process {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string gross(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string_view ohne_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// The file name of a Windows path, in capitals.
+std::string dateiname_gross(std::string_view pfad) {
+  const std::size_t p = pfad.find_last_of("\\/:");
+  return gross(p == std::string_view::npos ? pfad : pfad.substr(p + 1));
+}
+
+bool ist_interpreter(std::string_view programm) {
+  const std::string_view p = ohne_blanks(programm);
+  if (p.empty()) return true;
+  const std::string name = dateiname_gross(p);
+  return name == "CMD.EXE" || name == "COMMAND.COM" || name == "CMD";
+}
+
+// Takes the next word (up to a blank) off the front of `rest`.
+std::string_view wort(std::string_view& rest) {
+  rest = ohne_blanks(rest);
+  const std::size_t e = rest.find_first_of(" \t");
+  const std::string_view w = rest.substr(0, e);
+  rest = e == std::string_view::npos ? std::string_view() : rest.substr(e);
+  return w;
+}
+
+// A path argument of the interpreter: the rest of the line, quotes removed.
+std::string pfad_argument(std::string_view rest) {
+  rest = ohne_blanks(rest);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+    rest = rest.substr(1, rest.size() - 2);
+  return std::string(rest);
+}
+
+int interpretiere(std::string_view parameter) {
+  std::string_view rest = parameter;
+  if (gross(wort(rest)) != "/C") return kBefehlFehler;
+  const std::string befehl = gross(wort(rest));
+  if (befehl == "MD" || befehl == "MKDIR") {
+    const std::string ordner = pfad_argument(rest);
+    if (ordner.empty()) return kBefehlFehler;
+    // Synchronous: the folder exists when the call returns.
+    return files::erstelle_ordner(ordner, true).empty() ? kGestartet : kBefehlFehler;
+  }
+  if (befehl == "START") {
+    const std::string programm = gross(wort(rest));
+    if (programm != "NOTEPAD" && programm != "NOTEPAD.EXE") return kBefehlFehler;
+    const std::string datei = pfad_argument(rest);
+    if (datei.empty()) return kBefehlFehler;
+    return starte_host({"xdg-open", files::host_pfad(datei).string()}, true, true);
+  }
+  return kBefehlFehler;
+}
+
+}  // namespace
+
+int starte_programm(std::string_view programm, std::string_view parameter, bool asynchron) {
+  if (ist_interpreter(programm)) return interpretiere(parameter);
+
+  const fs::path pfad = files::host_pfad(ohne_blanks(programm));
+  std::error_code ec;
+  // Only a program at its path is started; nothing is looked up elsewhere.
+  if (!fs::is_regular_file(pfad, ec)) return kNichtGefunden;
+  if (::access(pfad.c_str(), X_OK) != 0) return kZugriffVerweigert;
+
+  std::vector<std::string> argv{pfad.string()};
+  for (std::string& a : host_argumente(zerlege_argumente(parameter))) argv.push_back(std::move(a));
+  return starte_host(argv, asynchron);
+}
+
+}  // namespace plat::process

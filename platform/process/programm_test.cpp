@@ -1,0 +1,119 @@
+#include "platform/process/programm.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/pfad.h"
+#include "testing/startaufzeichnung.h"
+#include "testing/temp_ordner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace plat::process;
+using Args = std::vector<std::string>;
+
+constexpr const char* kWriter = "C:\\Program Files\\LibreOffice\\program\\swriter.exe";
+
+class ProgrammTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::files::vergiss_laufwerke();
+    plat::files::setze_laufwerk('C', c_);
+    fs::create_directories(c_ + "/DERA");
+  }
+  void TearDown() override { plat::files::vergiss_laufwerke(); }
+
+  bt::test::TempOrdner laufwerk_;
+  const std::string c_ = laufwerk_ / "c";
+  bt::test::Aufzeichnung rec_{laufwerk_ / "aufrufe"};
+};
+
+TEST_F(ProgrammTest, StartsTheProgramAtItsWindowsPathWithSplitAndMappedArguments) {
+  rec_.installiere(kWriter, "writer");
+  EXPECT_EQ(starte_programm(kWriter,
+                            " --headless --convert-to pdf:\"writer_pdf_Export\" --outdir "
+                            "\"C:\\DERA\" C:\\DERA\\HTML_Brief.html",
+                            true),
+            kGestartet);
+  const auto aufrufe = rec_.warte("writer", 1);
+  ASSERT_EQ(aufrufe.size(), 1u);
+  EXPECT_EQ(aufrufe[0], (Args{"--headless", "--convert-to", "pdf:writer_pdf_Export", "--outdir",
+                              c_ + "/DERA", c_ + "/DERA/HTML_Brief.html"}));
+  // The path is found without regard to case, as Windows finds it.
+  EXPECT_EQ(starte_programm("c:\\program files\\libreoffice\\PROGRAM\\SWRITER.EXE", "x", true),
+            kGestartet);
+  EXPECT_EQ(rec_.warte("writer", 2).size(), 2u);
+}
+
+TEST_F(ProgrammTest, StartResults) {
+  rec_.installiere("C:\\Programme\\laeuft.exe", "laeuft", "exit 3");
+  bt::test::schreibe_bytes(c_ + "/kein_recht.exe", "#!/bin/sh\n");
+  ::chmod((c_ + "/kein_recht.exe").c_str(), 0644);
+  bt::test::schreibe_bytes(c_ + "/kein_programm.exe",
+                           "\x7f"
+                           "ELF kaputt");
+  ::chmod((c_ + "/kein_programm.exe").c_str(), 0755);
+  struct Fall {
+    const char* programm;
+    bool asynchron;
+    int erwartet;
+  };
+  const std::vector<Fall> faelle = {
+      {"C:\\Programme\\laeuft.exe", true, kGestartet},
+      {"C:\\Programme\\laeuft.exe", false, kGestartet},  // its exit code is no start result
+      {"C:\\Programme\\fehlt.exe", true, kNichtGefunden},
+      {"C:\\Fehlt\\ganz\\fehlt.exe", false, kNichtGefunden},
+      {"C:\\DERA", true, kNichtGefunden},  // a folder is no program
+      {"C:\\kein_recht.exe", true, kZugriffVerweigert},
+      {"C:\\kein_programm.exe", true, kKeinProgramm},
+      {"C:\\kein_programm.exe", false, kKeinProgramm},
+  };
+  for (const auto& f : faelle)
+    EXPECT_EQ(starte_programm(f.programm, "", f.asynchron), f.erwartet)
+        << f.programm << (f.asynchron ? " asynchronous" : " waiting");
+}
+
+TEST_F(ProgrammTest, WaitingReturnsWhenTheProgramHasEndedAndAsynchronousAtOnce) {
+  const std::string fertig = laufwerk_ / "fertig";
+  rec_.installiere(kWriter, "writer", "sleep 0.3; : > '" + fertig + "'");
+  EXPECT_EQ(starte_programm(kWriter, "c:\\dera\\HTML_Brief.html", false), kGestartet);
+  EXPECT_TRUE(fs::exists(fertig)) << "the waiting start returned before the program ended";
+  fs::remove(fertig);
+
+  const auto vorher = std::chrono::steady_clock::now();
+  EXPECT_EQ(starte_programm(kWriter, "c:\\dera\\HTML_Brief.html", true), kGestartet);
+  EXPECT_LT(std::chrono::steady_clock::now() - vorher, std::chrono::milliseconds(250));
+  EXPECT_EQ(rec_.warte("writer", 2)[1], Args{c_ + "/DERA/HTML_Brief.html"});
+}
+
+TEST_F(ProgrammTest, CommandInterpreterCreatesFoldersAtOnceAndOpensTextFiles) {
+  rec_.installiere_im_pfad("xdg-open");
+  // MD: with missing parents, blanks in names, before the call returns.
+  for (const char* programm : {"", "C:\\WINDOWS\\system32\\cmd.exe"}) {
+    EXPECT_EQ(
+        starte_programm(programm, "/C MD C:\\Daten\\Scans\\Dokumente\\004711\\Mein Formular", true),
+        kGestartet);
+    EXPECT_TRUE(fs::is_directory(c_ + "/Daten/Scans/Dokumente/004711/Mein Formular"));
+    fs::remove_all(c_ + "/Daten");
+  }
+  EXPECT_EQ(starte_programm("", "/c md \"C:\\DERA\\Neu\"", true), kGestartet);
+  EXPECT_TRUE(fs::is_directory(c_ + "/DERA/Neu"));
+  bt::test::schreibe_bytes(c_ + "/Datei", "x");
+  EXPECT_EQ(starte_programm("", "/C MD C:\\Datei\\Unter", true), kBefehlFehler);
+
+  EXPECT_EQ(starte_programm("C:\\WINDOWS\\system32\\cmd.exe",
+                            " /C START Notepad C:\\dera\\fehler.txt", true),
+            kGestartet);
+  EXPECT_EQ(rec_.warte("xdg-open", 1), std::vector<Args>{{c_ + "/DERA/fehler.txt"}});
+
+  for (const char* unbekannt : {"/C DEL C:\\DERA", "/K MD C:\\X", "/C START Paint x.bmp", "/C MD"})
+    EXPECT_EQ(starte_programm("", unbekannt, true), kBefehlFehler) << unbekannt;
+}
+
+}  // namespace
