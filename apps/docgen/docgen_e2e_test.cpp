@@ -8,8 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/files/pfad.h"
 #include "testing/dbf_gegenprobe.h"
+#include "testing/startaufzeichnung.h"
 #include "testing/temp_ordner.h"
 
 namespace {
@@ -177,6 +180,53 @@ TEST(DocgenRunner, ChoiceWindowsTakeTheAnswersOfChooseInOrder) {
   EXPECT_NE(e.fehler.find("Die vorgegebene Wahl 3 passt nicht zum Auswahlfenster ButtonFenster"),
             std::string::npos)
       << e.fehler;
+}
+
+// The letter from the command line, without a display: with Ctrl it is
+// converted by the program at Writer's path and shown by the one at the
+// reader's path (here recording launchers; the Writer launcher writes the PDF
+// as a converter does).
+TEST(DocgenRunner, WritesTheLetterAndItsPdfFromTheCommandLine) {
+  bt::test::TempOrdner laufwerk;
+  const std::string c = laufwerk / "c";
+  std::filesystem::create_directories(c + "/DERA");
+  plat::files::setze_laufwerk('C', c);
+  bt::test::Aufzeichnung rec(laufwerk / "aufrufe");
+  rec.installiere("C:\\Program Files\\LibreOffice\\program\\swriter.exe", "writer",
+                  "b=$(basename \"$6\" .html); printf '%%PDF-1.4' > \"$5/.$b.pdf\" && "
+                  "mv \"$5/.$b.pdf\" \"$5/$b.pdf\"");
+  rec.installiere("C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe",
+                  "reader");
+  const std::string brief =
+      "Sehr geehrte Frau Sch\xC3\xA4"
+      "fer, anbei die Unterlagen zur Trauerfeier.";
+  const Ergebnis e =
+      docgen("--drive C=" + c + " --case 1001 --keys ctrl --answer no eval \"HTML_Brief_1('" +
+             brief + "')\"");
+  EXPECT_EQ(e.aus, ".T.\n") << e.fehler;
+  EXPECT_EQ(e.rc, 0) << e.fehler;
+  EXPECT_EQ(e.fehler, "");
+  const std::string html = lies(c + "/DERA/HTML_Brief.html");
+  EXPECT_NE(html.find("Sehr geehrte Frau Sch\xE4"
+                      "fer"),
+            std::string::npos)
+      << "Windows-1252";
+  using Aufrufe = std::vector<bt::test::Aufzeichnung::Aufruf>;
+  const Aufrufe konvertierung = {{"--headless", "--convert-to", "pdf:writer_pdf_Export", "--outdir",
+                                  c + "/DERA", c + "/DERA/HTML_Brief.html"}};
+  const Aufrufe anzeige = {{"/N", c + "/DERA/HTML_Brief.pdf"}};
+  EXPECT_EQ(rec.warte("writer", 1), konvertierung);
+  EXPECT_EQ(rec.warte("reader", 1), anzeige);
+
+  // Without the office programs the letter is still written, and the message says why
+  // there is no PDF.
+  std::filesystem::remove_all(c + "/Program Files");
+  const Ergebnis ohne =
+      docgen("--drive C=" + c + " --keys ctrl eval \"HTML_Brief_1('" + brief + "')\"");
+  EXPECT_EQ(ohne.aus, ".T.\n") << ohne.fehler;
+  EXPECT_NE(ohne.fehler.find("LibreOffice ist nicht ordentlich installiert"), std::string::npos)
+      << ohne.fehler;
+  plat::files::vergiss_laufwerke();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/letters/brief_adresse.h"
+#include "docgen/letters/html_brief.h"
 #include "docgen/letters/textfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/tables/tabellenfunktionen.h"
@@ -99,6 +100,7 @@ void registriere_vorlagenfunktionen() {
   registriere("AkommaB", &AkommaB);
   registriere("TrimVT", &TrimVT);
   registriere("Trauerfeier", &Trauerfeier);
+  registriere("HTML_Brief_1", &HTML_Brief_1);
 
   registriere("SucheInDatei", &SucheInDatei);
   registriere("OhnePrompt", &OhnePrompt);
