@@ -1,29 +1,22 @@
 #include "docgen/forms/aussen.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
-#include "platform/files/dateien.h"
-#include "platform/files/pfad.h"
+#include "platform/files/belegt.h"
+#include "platform/files/dateizeit.h"
+#include "platform/process/programm.h"
 
 namespace docgen::formen::aussen {
 
-int starte(std::string_view programm, std::string_view parameter, bool) {
-  if (programm.empty() && parameter.substr(0, 6) == "/C MD ")
-    return plat::files::erstelle_ordner(parameter.substr(6)).empty() ? 0 : 1;
-  return plat::files::datei_existiert(programm) ? 31 : 2;
+int starte(std::string_view programm, std::string_view parameter, bool asynchron) {
+  return plat::process::starte_programm(programm, parameter, asynchron);
 }
 
-bool in_benutzung(std::string_view) { return false; }
+bool in_benutzung(std::string_view pfad) { return plat::files::in_benutzung(pfad); }
 
 std::optional<std::chrono::system_clock::time_point> aenderungszeit(std::string_view pfad) {
-  std::error_code ec;
-  const auto t = std::filesystem::last_write_time(plat::files::host_pfad(pfad), ec);
-  if (ec) return std::nullopt;
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-      std::filesystem::file_time_type::clock::to_sys(t));
+  return plat::files::aenderungszeit(pfad);
 }
 
 std::string programmname() {

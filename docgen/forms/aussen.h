@@ -1,11 +1,9 @@
 // What the form documents need from outside programs and the file system
-// beyond the plain file operations: starting a program at its Windows path,
-// the in-use test before a document is written, full-precision file times and
-// the running program's file name.
-//
-// Interim: until the platform's process layer takes these over, "/C MD" is
-// carried out here, any other program reports that it could not be started
-// (31), and no file counts as held open by another program.
+// beyond the plain file operations, on the platform's process and file layers:
+// starting a program at its Windows path (platform/process/programm.h, with
+// the command interpreter's "/C MD"), the in-use test before a document is
+// written (platform/files/belegt.h), full-precision file times
+// (platform/files/dateizeit.h) and the running program's file name.
 #pragma once
 
 #include <chrono>
