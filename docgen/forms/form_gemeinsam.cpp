@@ -1,7 +1,7 @@
 #include "docgen/forms/form_gemeinsam.h"
 
-#include "docgen/forms/aussen.h"
 #include "docgen/forms/form_werte.h"
+#include "docgen/forms/office_aufrufe.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
@@ -20,7 +20,7 @@ bool lege_fallordner_an(const std::string& ordner) {
   if (!plat::files::ordner_existiert(ordner)) {
     // The command interpreter creates it before the call returns, so the
     // pause that waited for it is not needed.
-    aussen::starte("", "/C MD " + ordner, true);
+    office::befehl(office::ordner_anlegen(ordner), true);
   }
   if (plat::files::ordner_existiert(ordner)) return true;
   plat::ui::benutzer().meldung("Der Ordner " + ordner + " kann nicht erzeugt werden!");
@@ -51,7 +51,5 @@ std::optional<std::string> mail_body(const std::string& cFormular) {
   if (!text) return std::string();
   return VariFunkErsatz_1(*text);
 }
-
-std::string mailprogramm() { return datver() + "ThunderbirdPortable\\ThunderbirdPortable.exe"; }
 
 }  // namespace docgen::formen

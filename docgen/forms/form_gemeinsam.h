@@ -24,7 +24,4 @@ std::optional<std::string> lies_text_1252(const std::string& pfad, bool& fehler)
 // the file is missing. nullopt after a message about the file.
 std::optional<std::string> mail_body(const std::string& cFormular);
 
-// The mail client below the data folder.
-std::string mailprogramm();
-
 }  // namespace docgen::formen

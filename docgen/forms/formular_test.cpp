@@ -171,9 +171,9 @@ TEST_F(Formulare, ANoteWaitsForALockedRecordThenGivesUp) {
   EXPECT_TRUE(html_form("Text", "F\\Seite1.png", "Antrag gestellt"));
   ASSERT_EQ(fall_.benutzer().meldungen().size(), 1u);
   EXPECT_EQ(fall_.benutzer().meldungen()[0],
-            "Der Auftrag ist an einem anderen Platz gesperrt!\r\nDie Notiz \"Antrag gestellt: "
-            "11.12.2026, Frau Erika Musterfrau, Lindenweg 3, 20095 Hamburg\" wurde nicht "
-            "eingetragen.");
+            "Der Auftrag wird gerade an einem anderen Platz bearbeitet.\r\nDiese Notiz wurde nicht "
+            "eingetragen:\r\nAntrag gestellt: 11.12.2026, Frau Erika Musterfrau, Lindenweg 3, "
+            "20095 Hamburg");
   EXPECT_EQ(notiz(), "");
 
   // Released again, the next run adds it, and the lock is not kept.

@@ -1,13 +1,14 @@
 // HTML_Form_1 and HTML_Form_01: the form document as HTML in the case folder,
 // then the delivery.
-#include "docgen/forms/aussen.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
 #include "docgen/forms/formulare.h"
+#include "docgen/forms/office_aufrufe.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
 #include "docgen/layout/masse.h"
+#include "docgen/letters/notiz.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
 #include "platform/runtime/variablen.h"
@@ -21,15 +22,17 @@ namespace {
 // The ready PDF form: shown as it is, then noted.
 bool fertiges_pdf(const std::string& pdf, const std::string& notiz_bez) {
   plat::rt::setze_variable("cFilepdf", Value(pdf));
-  const char* programm = plat::files::datei_existiert(kReaderDC)    ? kReaderDC
-                         : plat::files::datei_existiert(kAcrobatDC) ? kAcrobatDC
-                                                                    : nullptr;
-  if (!programm) {
+  std::string_view programm;
+  if (plat::files::datei_existiert(office::kReaderDC))
+    programm = office::kReaderDC;
+  else if (plat::files::datei_existiert(office::kAcrobatDC))
+    programm = office::kAcrobatDC;
+  if (programm.empty()) {
     plat::ui::benutzer().meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
     return false;
   }
-  aussen::starte(programm, pdf, true);
-  notiere(notiz_bez);
+  office::starte(programm, "&cFilepdf", true);
+  notiz_eintragen(notiz_bez);
   return true;
 }
 
@@ -50,7 +53,7 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   if (fehler) return false;
 
   plat::rt::Rahmen lauf;
-  Value& cAuftrOrdner = lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
+  lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
   Value& cFilehtml = lauf.erzeuge("cFilehtml", Value(n.datei));
   Value& cFilepdf = lauf.erzeuge("cFilepdf", Value(n.pdf));
   lauf.erzeuge("cFilehtmlur", Value(n.datei_ur));
@@ -107,14 +110,14 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   Sendung s;
   s.dokument = n.datei;
   s.pdf = n.pdf;
-  s.ordner = cAuftrOrdner.text();
+  s.dokument_marke = "&cFilehtml";
   s.dokumenttext = text;
   s.viewerliste = viewerliste;
   s.mail_adr = p.cMail_Adr;
   s.mail_betr = p.cMail_Betr;
   s.mail_body = *body;
   s.notiz_bez = p.cNotiz_Bez;
-  s.mailprogramm = mailprogramm();
+  s.mailprogramm = office::mail_programm();
   return stelle_zu(variante == FormVariante::Form1 ? spalte_html_form() : spalte_html_form_01(), s);
 }
 

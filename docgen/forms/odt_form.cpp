@@ -3,12 +3,13 @@
 // then the delivery. Lfn2Sfn, the short-path utility, lives here too.
 #include <time.h>
 
-#include "docgen/forms/aussen.h"
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
 #include "docgen/forms/formulare.h"
+#include "docgen/forms/office_aufrufe.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
+#include "platform/files/belegt.h"
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
 #include "platform/files/verzeichnis.h"
@@ -37,7 +38,7 @@ bool kopiere_vorlage(const std::string& quelle, const std::string& ziel) {
     plat::ui::benutzer().meldung("Die Vorlage " + quelle + " ist nicht vorhanden!");
     return false;
   }
-  if (aussen::in_benutzung(ziel)) {
+  if (plat::files::in_benutzung(ziel)) {
     melde_offen(ziel);
     return false;
   }
@@ -57,7 +58,7 @@ bool odt_form(const FormArgumente& argumente) {
   const std::string quelle = plat::files::datei_existiert(dera) ? dera : cDatver + p.cFile;
 
   plat::rt::Rahmen lauf;
-  Value& cAuftrOrdner = lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
+  lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
   Value& cFileODT = lauf.erzeuge("cFileODT", Value(n.datei));
   Value& cFilepdf = lauf.erzeuge("cFilepdf", Value(n.pdf));
   lauf.erzeuge("cFileODTur", Value(n.datei_ur));
@@ -71,7 +72,7 @@ bool odt_form(const FormArgumente& argumente) {
 
   if (plat::files::datei_existiert(n.datei)) {
     const auto liste = plat::files::dateien(n.datei_ur);
-    if (aussen::in_benutzung(n.datei)) {
+    if (plat::files::in_benutzung(n.datei)) {
       melde_offen(n.datei);
       return false;
     }
@@ -93,13 +94,13 @@ bool odt_form(const FormArgumente& argumente) {
   Sendung s;
   s.dokument = n.datei;
   s.pdf = n.pdf;
-  s.ordner = cAuftrOrdner.text();
+  s.dokument_marke = "&cFileODT";
   s.ist_html = false;
   s.mail_adr = p.cMail_Adr;
   s.mail_betr = p.cMail_Betr;
   s.mail_body = *body;
   s.notiz_bez = p.cNotiz_Bez;
-  s.mailprogramm = mailprogramm();
+  s.mailprogramm = office::mail_programm();
   return stelle_zu(spalte_odt_form(), s);
 }
 

@@ -1,6 +1,6 @@
 #include "docgen/forms/vorhandene.h"
 
-#include "docgen/forms/aussen.h"
+#include "platform/files/belegt.h"
 #include "platform/files/dateien.h"
 #include "platform/files/verzeichnis.h"
 #include "platform/text/datum.h"
@@ -39,7 +39,7 @@ std::optional<std::string> neuestes_datum(const DokumentNamen& n) {
 
 bool vorhandene_html(DokumentNamen& n) {
   if (plat::files::datei_existiert(n.datei)) {
-    if (aussen::in_benutzung(n.datei)) {
+    if (plat::files::in_benutzung(n.datei)) {
       melde_offen(n.datei);
       return false;
     }
@@ -52,7 +52,7 @@ bool vorhandene_html(DokumentNamen& n) {
 }
 
 bool pdf_frei(const std::string& pdf) {
-  if (plat::files::datei_existiert(pdf) && aussen::in_benutzung(pdf)) {
+  if (plat::files::datei_existiert(pdf) && plat::files::in_benutzung(pdf)) {
     plat::ui::benutzer().meldung("Es ist bereits eine Datei " + pdf +
                                  " offen!\r\nBitte AdobeReader schlie\xE1"
                                  "en, dann nochmal versuchen!");

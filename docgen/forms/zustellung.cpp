@@ -6,16 +6,18 @@
 #include <optional>
 #include <vector>
 
-#include "docgen/forms/aussen.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_werte.h"
+#include "docgen/forms/office_aufrufe.h"
+#include "docgen/forms/pdf_warten.h"
 #include "docgen/forms/warte_balken.h"
-#include "docgen/letters/brief_adresse.h"
+#include "docgen/letters/notiz.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
+#include "platform/files/dateizeit.h"
+#include "platform/process/programmname.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
-#include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/datum.h"
 
 namespace docgen::formen {
@@ -27,34 +29,20 @@ using plat::ui::Taste;
 
 plat::ui::Benutzer& benutzer() { return plat::ui::benutzer(); }
 bool gedrueckt(Taste t) { return benutzer().gedrueckt(t); }
-bool existiert(const char* programm) { return plat::files::datei_existiert(programm); }
+bool existiert(std::string_view programm) { return plat::files::datei_existiert(programm); }
 
-std::string in_anfuehrung(const std::string& s) { return "\"" + s + "\""; }
-
-// The argument texts of the conversions, as LibreOffice is called.
-std::string umwandlung(Spalte::Umwandlung art, const std::string& quelle,
-                       const std::string& ordner) {
-  std::string filter;
+// The conversion's argument text. The paths are the run variables' marks,
+// put in just before the start.
+std::string umwandlung(Spalte::Umwandlung art, std::string_view quelle) {
   switch (art) {
     case Spalte::Umwandlung::FelderPdf:
-      filter = in_anfuehrung(
-          "pdf:writer_pdf_Export:{\\\"ExportFormFields\\\":{\\\"type\\\":\\\"boolean\\\","
-          "\\\"value\\\":\\\"true\\\"}}");
-      break;
+      return office::pdf_mit_feldern("&cAuftrOrdner", quelle);
     case Spalte::Umwandlung::AlleSeitenPdf:
-      filter = in_anfuehrung(
-          "pdf:writer_pdf_Export:{\\\"PageRange\\\":{\\\"type\\\":\\\"string\\\","
-          "\\\"value\\\":\\\"1-\\\"}}");
-      break;
+      return office::pdf_alle_seiten("&cAuftrOrdner", quelle);
     case Spalte::Umwandlung::SchlichtesPdf:
-      filter = "pdf:" + in_anfuehrung("writer_pdf_Export");
       break;
   }
-  return " --headless --convert-to " + filter + " --outdir " + in_anfuehrung(ordner) + " " + quelle;
-}
-
-std::string odt_umwandlung(const std::string& quelle, const std::string& ordner) {
-  return " --headless --convert-to odt --outdir " + in_anfuehrung(ordner) + " " + quelle;
+  return office::pdf_einfach("&cAuftrOrdner", quelle);
 }
 
 plat::text::Datum lokales_datum(Zeitpunkt t) {
@@ -70,29 +58,25 @@ Zeitpunkt umwandlung_beginnt() {
   return plat::process::uhr().jetzt();
 }
 
-// Waits for the PDF that a conversion started at `start` writes. When an
-// older PDF of that name exists, the wait ends once the file is not older
-// than the start (at most 21 s); when none exists, once it exists (at most
-// 10.5 s). It looks every 50 ms. True when the PDF came in time.
+// Waits for the PDF of a conversion started at `start`, the progress bar
+// moving once a second (an older PDF of that name exists: at most 21 s) or
+// once every half second (none exists: at most 10.5 s). True when the PDF
+// came in time.
 bool warte_auf_pdf(const std::string& pdf, Zeitpunkt start, WarteBalken& balken) {
-  auto& uhr = plat::process::uhr();
-  const bool vorhanden = aussen::aenderungszeit(pdf).has_value();
-  const auto grenze = std::chrono::milliseconds(vorhanden ? 21000 : 10500);
-  const auto schritt_alle = std::chrono::milliseconds(vorhanden ? 1000 : 500);
-  const Zeitpunkt anfang = uhr.jetzt();
-  Zeitpunkt naechster_schritt = anfang;
-  for (;;) {
-    const Zeitpunkt jetzt = uhr.jetzt();
-    if (jetzt >= naechster_schritt) {
+  const auto alt = plat::files::aenderungszeit(pdf);
+  if (alt) plat::rt::setze_variable("dFDatum", Value(lokales_datum(*alt)));
+  const auto grenze = alt ? kPdfWartezeit : kPdfWartezeitKurz;
+  int schritte = 1;
+  balken.schritt();
+  const bool neu = warte_auf_neue_datei(pdf, start, grenze, [&](double anteil) {
+    // 21 steps over the whole bound.
+    for (const int soll = 1 + static_cast<int>(anteil * 21); schritte < soll && schritte <= 21;
+         ++schritte)
       balken.schritt();
-      naechster_schritt += schritt_alle;
-    }
-    const auto zeit = aussen::aenderungszeit(pdf);
-    if (zeit) plat::rt::setze_variable("dFDatum", Value(lokales_datum(*zeit)));
-    if (vorhanden ? (zeit && *zeit >= start) : zeit.has_value()) return true;
-    if (jetzt - anfang >= grenze) return false;
-    uhr.schlafe(5);
-  }
+  });
+  if (const auto zeit = plat::files::aenderungszeit(pdf))
+    plat::rt::setze_variable("dFDatum", Value(lokales_datum(*zeit)));
+  return neu;
 }
 
 // The entries of the viewer list: its lines, each up to 100 characters,
@@ -111,18 +95,20 @@ std::vector<std::string> viewer_eintraege(const std::string& text) {
   return r;
 }
 
+bool hat_text(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
+
 enum class Gezeigt { Ja, Abgebrochen };
 
 Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
-  if (spalte.viewerliste && !s.viewerliste.empty()) {
+  if (spalte.viewerliste && hat_text(s.viewerliste)) {
     for (const std::string& eintrag : viewer_eintraege(s.viewerliste)) {
       plat::rt::setze_variable("cPPLinks", Value(eintrag));
       if (!rechtzeitig) {
         benutzer().meldung("Achtung: Die PDF-Datei ist vermutlich von einem fr\x81heren Fall!");
         return Gezeigt::Abgebrochen;
       }
-      if (!eintrag.empty() && plat::files::datei_existiert(eintrag)) {
-        aussen::starte(eintrag, s.pdf, true);
+      if (!eintrag.empty() && existiert(eintrag)) {
+        office::starte(eintrag, "&cFilepdf", true);
         return Gezeigt::Ja;
       }
     }
@@ -133,14 +119,15 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
     benutzer().meldung(spalte.zeit_meldung);
     return Gezeigt::Ja;
   }
-  if (spalte.draw_mit_ctrl && gedrueckt(Taste::Ctrl) && existiert(kDraw)) {
-    aussen::starte(kDraw, s.dokument, true);
-  } else if (gedrueckt(spalte.acrobat7_taste) && existiert(kAcrobat7)) {
-    aussen::starte(kAcrobat7, s.pdf, true);
+  if (spalte.draw_mit_ctrl && gedrueckt(Taste::Ctrl) && existiert(office::kDraw)) {
+    office::starte(office::kDraw, "&cFilehtml", true);
+  } else if (gedrueckt(spalte.acrobat7_taste) && existiert(office::kAcrobat7)) {
+    office::starte(office::kAcrobat7, "&cFilepdf", true);
   } else {
-    for (const char* programm : {kReaderDC, kAcrobatDC, spalte.letztes_adobe}) {
+    for (const std::string_view programm :
+         {office::kReaderDC, office::kAcrobatDC, spalte.letztes_adobe}) {
       if (existiert(programm)) {
-        aussen::starte(programm, s.pdf, true);
+        office::starte(programm, "&cFilepdf", true);
         return Gezeigt::Ja;
       }
     }
@@ -150,7 +137,7 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
 }
 
 bool programm_enthaelt(std::string_view teil) {
-  return gross850(aussen::programmname()).find(teil) != std::string::npos;
+  return gross850(plat::process::programmname()).find(teil) != std::string::npos;
 }
 
 bool pdf_vor_mail(const Spalte& spalte, const Sendung& s) {
@@ -176,7 +163,7 @@ const Spalte& spalte_html_form() {
                         "Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!",
                         true,
                         Taste::Alt,
-                        kAcrobat11,
+                        office::kAcrobat11,
                         false,
                         Spalte::PdfVorMail::OhneInputTag,
                         false};
@@ -192,7 +179,7 @@ const Spalte& spalte_html_form_01() {
                         "Achtung: Die PDF-Datei ist vermutlich von einem fr\x81heren Fall!",
                         true,
                         Taste::Shift,
-                        kEdge,
+                        office::kEdge,
                         true,
                         Spalte::PdfVorMail::OhneInput,
                         true};
@@ -208,7 +195,7 @@ const Spalte& spalte_odt_form() {
                         "Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!",
                         false,
                         Taste::Alt,
-                        kAcrobat11,
+                        office::kAcrobat11,
                         false,
                         Spalte::PdfVorMail::Immer,
                         false};
@@ -220,24 +207,24 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   const bool umwandeln =
       gedrueckt(Taste::Ctrl) || (!spalte.nur_mit_ctrl && hat_eingaben(s.dokumenttext));
   if (!umwandeln) {
-    aussen::starte(kWriterKlein, s.dokument, !spalte.writer_wartet);
-  } else if (!existiert(kWriter)) {
+    office::starte(office::kWriterWartend, s.dokument_marke, !spalte.writer_wartet);
+  } else if (!existiert(office::kWriter)) {
     benutzer().meldung("LibreOffice ist nicht ordentlich installiert");
   } else {
-    std::optional<WarteBalken> balken;
     const Zeitpunkt start = umwandlung_beginnt();
-    balken.emplace();
-    if (aussen::starte(kWriter, umwandlung(spalte.umwandlung, s.dokument, s.ordner), true) != 0) {
+    std::optional<WarteBalken> balken(std::in_place);
+    if (office::starte(office::kWriter, umwandlung(spalte.umwandlung, s.dokument_marke), true) !=
+        0) {
       balken.reset();
     } else {
       if (spalte.weitere_umwandlungen) {
-        aussen::starte(kWriter, odt_umwandlung(s.dokument, s.ordner), true);
+        office::starte(office::kWriter, office::zu_odt("&cAuftrOrdner", s.dokument_marke), true);
         for (const char* seite : {"Text_Rahmen1.html", "Text_Rahmen2.html", "Text_Rahmen3.html"}) {
           const std::string pfad = std::string(kTestseitenOrdner) + seite;
           plat::rt::setze_variable("cTesthtml", Value(pfad));
           // A test page that is not there is not handed to the converter.
           if (plat::files::datei_existiert(pfad))
-            aussen::starte(kWriter, odt_umwandlung(pfad, s.ordner), true);
+            office::starte(office::kWriter, office::zu_odt("&cAuftrOrdner", "&cTesthtml"), true);
         }
       }
       const bool rechtzeitig = warte_auf_pdf(s.pdf, start, *balken);
@@ -263,55 +250,17 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
         if (!fehler.empty()) benutzer().meldung(fehler);
       }
       WarteBalken balken;
-      aussen::starte(kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s.dokument, s.ordner),
-                     true);
+      office::starte(office::kWriter,
+                     umwandlung(Spalte::Umwandlung::SchlichtesPdf, s.dokument_marke), true);
       warte_auf_pdf(s.pdf, start, balken);
     }
-    aussen::starte(s.mailprogramm,
-                   "-compose \"to='" + s.mail_adr + "',subject='" + s.mail_betr + "',body='" +
-                       s.mail_body + "',attachment='" + s.pdf + "'\"",
+    office::starte(s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, "&cFilepdf"),
                    true);
   } else if (spalte.nein_ohne_notiz || !programm_enthaelt("VOZU.EXE")) {
     return true;
   }
-  notiere(s.notiz_bez);
+  notiz_eintragen(s.notiz_bez);
   return true;
-}
-
-void notiere(const std::string& notiz_bez) {
-  if (alltrim(notiz_bez).empty()) return;
-  namespace tb = plat::tables;
-  tb::Tabelle* fall = tb::tabelle(1);
-  if (!fall) return;
-  const int feld = fall->feld_pos("notiz");
-  if (feld == 0) return;
-  const std::string zeile =
-      notiz_bez + ": " + heute_text() + ", " + BriefAdresse(Value(2), Value("A"));
-  const auto notiz = [&]() {
-    const Value v = fall->lese(feld);
-    return v.ist_text() ? v.text() : std::string();
-  };
-  if (notiz().find(zeile) != std::string::npos) return;
-
-  // Another workstation may hold the record for a moment; a few seconds are
-  // waited for it.
-  bool gesperrt = fall->sperre();
-  for (int versuch = 0; !gesperrt && versuch < 60; ++versuch) {
-    plat::process::uhr().schlafe(5);
-    gesperrt = fall->sperre();
-  }
-  if (!gesperrt) {
-    benutzer().meldung("Der Auftrag ist an einem anderen Platz gesperrt!\r\nDie Notiz \"" + zeile +
-                       "\" wurde nicht eingetragen.");
-    return;
-  }
-  // The lock read the record afresh: the line may have come in meanwhile.
-  const std::string vorher = notiz();
-  if (vorher.find(zeile) == std::string::npos) {
-    fall->schreibe(feld, Value(vorher + zeilenumbruch() + zeile));
-    fall->commit();
-  }
-  fall->entsperre();
 }
 
 }  // namespace docgen::formen

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ui/benutzer.h"
 
@@ -25,8 +26,8 @@ struct Spalte {
   const char* zeit_meldung;   // timed out, without a viewer list
   bool draw_mit_ctrl;         // Ctrl opens the document in Draw
   plat::ui::Taste acrobat7_taste;
-  const char* letztes_adobe;  // last program of the Adobe chain
-  bool frage_immer;           // else only outside the "VOZU" program
+  std::string_view letztes_adobe;  // last program of the Adobe chain
+  bool frage_immer;                // else only outside the "VOZU" program
   enum class PdfVorMail { OhneInputTag, OhneInput, Immer } pdf_vor_mail;
   bool nein_ohne_notiz;  // No ends without a note also in "VOZU.EXE"
 };
@@ -37,9 +38,10 @@ const Spalte& spalte_odt_form();
 
 // What the generator hands over. Paths are Windows paths (code page 850).
 struct Sendung {
-  std::string dokument;      // cFilehtml or cFileODT
+  std::string dokument;  // cFilehtml or cFileODT
+  std::string
+      dokument_marke;        // "&cFilehtml" or "&cFileODT": its run variable, for the program calls
   std::string pdf;           // cFilepdf
-  std::string ordner;        // cAuftrOrdner, where LibreOffice writes
   bool ist_html = true;      // the document text is rewritten before a plain PDF
   std::string dokumenttext;  // the HTML as written (Windows-1252); "" for ODT
   std::string viewerliste;   // text of PdfProgLinks.txt; "" when none
@@ -52,23 +54,6 @@ struct Sendung {
 
 bool stelle_zu(const Spalte& spalte, const Sendung& s);
 
-// The note line once a day (also used for a ready PDF form): appended to the
-// case record's notes under a record lock, unless the line is there already.
-void notiere(const std::string& notiz_bez);
-
-// Program paths.
-inline constexpr const char* kWriter = "C:\\Program Files\\LibreOffice\\program\\swriter.exe";
-inline constexpr const char* kWriterKlein = "c:\\Program Files\\LibreOffice\\program\\swriter.exe";
-inline constexpr const char* kDraw = "C:\\Program Files\\LibreOffice\\program\\sdraw.exe";
-inline constexpr const char* kAcrobat7 = "C:\\CS2\\Adobe\\Acrobat 7.0\\Acrobat\\Acrobat.exe";
-inline constexpr const char* kReaderDC =
-    "C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe";
-inline constexpr const char* kAcrobatDC =
-    "C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe";
-inline constexpr const char* kAcrobat11 =
-    "C:\\Program Files (x86)\\Adobe\\Acrobat 11.0\\Acrobat\\AcroRd32.exe";
-inline constexpr const char* kEdge =
-    "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe";
 // The fixed test pages converted after an HTML form.
 inline constexpr const char* kTestseitenOrdner = "C:\\Users\\Buero\\Documents\\";
 
