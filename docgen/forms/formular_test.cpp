@@ -122,6 +122,35 @@ TEST_F(Formulare, AnOlderDaysDocumentIsMadeAgainTodayOrRewritten) {
   }
 }
 
+TEST_F(Formulare, DocumentsHeldOpenElsewhereStopTheRunUntouched) {
+  const std::string ordner = "C:\\Daten\\Scans\\Dokumente\\004711\\Antrag\\";
+  struct Fall {
+    std::string datei, meldung;
+  };
+  for (const Fall& f :
+       {Fall{"Antrag_004711_11.12.2026.html",
+             "Es ist bereits ein " + ordner + "Antrag_004711_11.12.2026.html offen!\r\nBitte " +
+                 ordner +
+                 "Antrag_004711_11.12.2026.html im OfficeWriter schlie\xE1"
+                 "en, dann nochmal versuchen!"},
+        Fall{"Antrag_004711_11.12.2026.pdf",
+             "Es ist bereits eine Datei " + ordner +
+                 "Antrag_004711_11.12.2026.pdf offen!\r\nBitte AdobeReader schlie\xE1"
+                 "en, dann nochmal "
+                 "versuchen!"}}) {
+    fs::remove_all(host("Daten/Scans"));
+    lege_an(akte(f.datei), "offen", 2026, 12, 11);
+    // LibreOffice's lock file beside it: the document is open in Writer.
+    lege_an(akte(".~lock." + f.datei + "#"), "", 2026, 12, 11);
+    fall_.benutzer().leere_protokoll();
+    EXPECT_FALSE(html_form("<INPUT>"));
+    EXPECT_EQ(fall_.benutzer().meldungen(), std::vector<std::string>{f.meldung});
+    EXPECT_EQ(bt::test::lies_bytes(akte(f.datei)), "offen");
+    EXPECT_FALSE(fs::exists(akte("Antrag_004711_11.12.2026.html")) &&
+                 f.datei != "Antrag_004711_11.12.2026.html");
+  }
+}
+
 TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
   const std::string reader = "Program Files (x86)/Adobe/Acrobat Reader DC/Reader/AcroRd32.exe";
   struct Fall {
@@ -236,6 +265,21 @@ TEST_F(OdtFormular, AnOlderCopyIsLeftOrReplacedByTheAnswer) {
     EXPECT_EQ(bt::test::lies_bytes(kopie("03.12.2026")), ja ? "ausgefuellt" : "Vorlage");
     EXPECT_EQ(fs::exists(kopie("11.12.2026")), ja);
   }
+}
+
+TEST_F(OdtFormular, ACopyOpenInWriterIsNotReplaced) {
+  lege_an(host("Daten/F/Sterbefall.odt"), "Vorlage", 2026, 1, 1);
+  lege_an(kopie("11.12.2026"), "ausgefuellt", 2026, 12, 11);
+  lege_an(host("Daten/Scans/Dokumente/004711/Sterbefall/.~lock.Sterbefall_004711_11.12.2026.odt#"),
+          "", 2026, 12, 11);
+  EXPECT_FALSE(odt_form());
+  const std::string datei =
+      "C:\\Daten\\Scans\\Dokumente\\004711\\Sterbefall\\Sterbefall_004711_11.12.2026.odt";
+  EXPECT_EQ(fall_.benutzer().meldungen(),
+            std::vector<std::string>{"Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
+                                     " im OfficeWriter schlie\xE1"
+                                     "en, dann nochmal versuchen!"});
+  EXPECT_EQ(bt::test::lies_bytes(kopie("11.12.2026")), "ausgefuellt");
 }
 
 TEST_F(OdtFormular, AMissingTemplateIsNamedAndNothingGoesOn) {
