@@ -248,8 +248,11 @@ class Instanz:
         # A new profile makes LibreOffice end once right after creating it (status 81)
         # and expect to be started again.
         for _ in range(3):
-            self.proc = subprocess.Popen(argumente, stdin=subprocess.DEVNULL, stdout=self.log,
-                                         stderr=self.log, env=umgebung, cwd="/")
+            try:
+                self.proc = subprocess.Popen(argumente, stdin=subprocess.DEVNULL, stdout=self.log,
+                                             stderr=self.log, env=umgebung, cwd="/")
+            except OSError as e:
+                raise Unerreichbar("LibreOffice startet nicht: %s" % e) from e
             while time.monotonic() < frist:
                 try:
                     kontext = aufloeser.resolve(
@@ -410,7 +413,7 @@ def dienst(programm):
                     finally:
                         wache.cancel()
                     antwort = {"ok": True}
-                except (Fehler, Unerreichbar, ValueError, KeyError) as e:
+                except Exception as e:  # the service stays for the next request
                     antwort = {"ok": False, "fehler": str(e),
                                "unerreichbar": isinstance(e, Unerreichbar)}
                     print("%s %s" % (time.strftime("%F %T"), e), file=sys.stderr, flush=True)
@@ -458,15 +461,17 @@ def dienst_starten(ordner, programm):
         if dienst_da(ordner):
             return
         with protokoll(ordner) as log:
-            subprocess.Popen(
+            dienst_prozess = subprocess.Popen(
                 [sys.executable, os.path.abspath(__file__), "--programm", programm, "--dienst"],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd="/",
                 start_new_session=True, close_fds=True)
         frist = time.monotonic() + 10
-        while time.monotonic() < frist:
+        while time.monotonic() < frist and dienst_prozess.poll() is None:
             if dienst_da(ordner):
                 return
             time.sleep(0.02)
+        if dienst_da(ordner):  # it ended because another one was there
+            return
     raise Unerreichbar("der Umwandlungsdienst startet nicht")
 
 
@@ -542,6 +547,8 @@ def befehlszeile_umwandeln(ordner, programm, auftrag, anfrage):
         os.replace(erzeugt, ziel)
     except subprocess.TimeoutExpired as e:
         raise Fehler("LibreOffice wurde nicht fertig") from e
+    except OSError as e:
+        raise Fehler("LibreOffice startet nicht: %s" % e) from e
     finally:
         shutil.rmtree(zwischenordner, ignore_errors=True)
 
