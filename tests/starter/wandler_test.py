@@ -48,13 +48,13 @@ class Starter:
         self.swriter = laufwerk / "Program Files" / "LibreOffice" / "program" / "swriter.exe"
         self.wandler_ordner = self.basis / "wandler"
         self.umgebung = dict(os.environ, BT_WANDLER_ORDNER=str(self.wandler_ordner),
-                             BT_WANDLER_LEERLAUF=str(leerlauf))
+                             BT_WANDLER_LEERLAUF=str(leerlauf), BT_WANDLER_ZEITEN="1")
         self.umgebung.pop("BT_WANDLER", None)
 
-    def starte(self, datei, ausgabe, ziel=PDF, route="warm", **popen):
+    def starte(self, datei, ausgabe, ziel=PDF, route="warm", programm=None, **popen):
         """Starts the launcher as the system does: --headless --convert-to ... --outdir."""
         umgebung = dict(self.umgebung)
-        befehl = [str(self.swriter)]
+        befehl = [str(programm or self.swriter)]
         if route == "kalt":
             umgebung["BT_WANDLER"] = "kalt"
         elif route == "Befehlszeile":
@@ -63,8 +63,8 @@ class Starter:
         befehl += ["--headless", "--convert-to", ziel, "--outdir", str(ausgabe), str(datei)]
         return subprocess.Popen(befehl, env=umgebung, **popen)
 
-    def wandle(self, datei, ausgabe, ziel=PDF, route="warm"):
-        p = self.starte(datei, ausgabe, ziel, route, stdout=subprocess.PIPE,
+    def wandle(self, datei, ausgabe, ziel=PDF, route="warm", programm=None):
+        p = self.starte(datei, ausgabe, ziel, route, programm, stdout=subprocess.PIPE,
                         stderr=subprocess.STDOUT)
         aus, _ = p.communicate(timeout=240)
         return p.returncode, aus.decode(errors="replace")
@@ -178,6 +178,7 @@ class Umwandlung(unittest.TestCase):
         pdf = ausgabe / (Path(name).stem + ".pdf")
         self.assertEqual(rc, 0, aus)
         self.assertTrue(pdf.exists(), aus)
+        self.assertIn("wandler: %s," % route, aus)  # the route asked for, no fallback
         # Nothing left behind: no half file, no lock file beside the source.
         self.assertEqual(sorted(p.name for p in ausgabe.iterdir()), [pdf.name])
         self.assertEqual([p.name for p in self.dokumente.iterdir() if p.name.startswith(".")], [])
@@ -226,6 +227,27 @@ class Umwandlung(unittest.TestCase):
             self.assertAlmostEqual(feld[3][1], oben, delta=1.0, msg=feld)
         self.assertEqual(kalt[:2], warm[:2])
         self.assertGleicheFelder(kalt[2], felder, 0.1, "kalt")
+
+    def test_every_conversion_the_system_asks_for_arrives_warm(self):
+        formulare = Path(os.environ.get("BT_BINARY_DIR", QUELLE / "build")) / "demo/data/F"
+        if not formulare.is_dir():
+            self.skipTest("the demo form folder is not built")
+        sdraw = self.starter.swriter.with_name("sdraw.exe")
+        seiten = 'pdf:writer_pdf_Export:{"PageRange":{"type":"string","value":"1-"}}'
+        faelle = [  # launcher, source, target, the file's first bytes
+            (sdraw, formulare / "Urnenanforderung.pdf", "png", b"\x89PNG"),
+            (None, formulare / "Ueberfuehrung.jpg", "png", b"\x89PNG"),
+            (None, formulare / "Trauerdruck.odt", "png", b"\x89PNG"),
+            (None, formulare / "Trauerdruck.odt", seiten, b"%PDF"),
+            (None, self.dokumente / "antrag.html", "odt", b"PK\x03\x04"),
+        ]
+        for programm, quelle, ziel, anfang in faelle:
+            ausgabe = self.tmp / ("aus-" + quelle.name + "-" + ziel[:3])
+            rc, aus = self.starter.wandle(quelle, ausgabe, ziel, programm=programm)
+            self.assertEqual(rc, 0, aus)
+            self.assertIn("wandler: warm,", aus, quelle)
+            datei = ausgabe / (quelle.stem + "." + ziel[:3])
+            self.assertEqual(datei.read_bytes()[:len(anfang)], anfang, datei)
 
     def test_two_conversions_started_at_once_both_arrive_and_replace_the_old_pdf(self):
         for route in ("warm", "kalt"):
