@@ -132,6 +132,8 @@ if [ "$libreoffice_da" = ja ]; then
   fi
 elif [ -f "$programm_ordner/wandler.py" ]; then
   entferne "$programm_ordner/wandler.py" "LibreOffice fehlt"
+  rm -f "$programm_ordner"/__pycache__/wandler.*.pyc
+  rmdir "$programm_ordner/__pycache__" 2>/dev/null || true
 fi
 
 # The PDF viewers of the Adobe chain and Edge.

@@ -14,15 +14,17 @@ ANWENDUNG='@ANWENDUNG@'
 PYTHON='@PYTHON@'
 UNO='@UNO@'
 
-# Python starts without its site packages (-S): the converter loads them itself when
-# it needs them, and every conversion is quicker to start.
+# The converter is imported as a module, so that Python keeps it compiled, and Python
+# starts without its site packages (-S), which only the converter service needs: every
+# conversion is quicker to start.
+wandler='import sys; sys.path[:0] = [sys.argv[1]]; import wandler; sys.exit(wandler.main(sys.argv[2:]))'
 for arg in "$@"; do
   case "$arg" in
     --convert-to | --convert-to=* | -convert-to | -convert-to=*)
       if [ "$UNO" = ja ]; then
-        exec "$PYTHON" -S "${0%/*}/wandler.py" --programm "$PROGRAMM" -- "$@"
+        exec "$PYTHON" -S -c "$wandler" "${0%/*}" --programm "$PROGRAMM" -- "$@"
       fi
-      exec "$PYTHON" -S "${0%/*}/wandler.py" --programm "$PROGRAMM" --ohne-uno -- "$@"
+      exec "$PYTHON" -S -c "$wandler" "${0%/*}" --programm "$PROGRAMM" --ohne-uno -- "$@"
       ;;
   esac
 done

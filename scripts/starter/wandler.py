@@ -4,31 +4,29 @@
 
 The launchers call it with LibreOffice's own conversion arguments:
 
-    wandler.py [--programm SOFFICE] [--ohne-uno] -- [--headless] --convert-to ZIEL[:FILTER[:OPTIONEN]]
-               [--outdir ORDNER] [--infilter=FILTER] DATEI...
+    wandler.py [--programm SOFFICE] [--ohne-uno] -- [--headless]
+               --convert-to ZIEL[:FILTER[:OPTIONEN]] [--outdir ORDNER] [--infilter=FILTER] DATEI...
 
-and it writes ORDNER/<name of DATEI>.<ZIEL> for every file, by one of three routes:
+and it writes ORDNER/<name of DATEI>.<ZIEL> for every file, by one of two routes:
 
-  warm         The file goes over a local socket to the converter service, a process of
-               this script that keeps one LibreOffice instance running with a profile of
-               its own and drives it over UNO. The first conversion starts the service;
-               it ends itself, and its LibreOffice, after a stated idle time. It works
-               through its requests one after the other, so conversions started at once
-               all arrive.
-  cold         When the service cannot be reached (or BT_WANDLER=kalt): a LibreOffice
-               instance of its own is started for this call, driven over the same UNO
-               code, and ended. Cold conversions wait for each other on their profile.
-  command line Without UNO (--ohne-uno, or python3-uno missing) or when a conversion over
-               UNO failed: LibreOffice's own --convert-to, on the cold profile.
+  warm  The file goes over a local socket to the converter service, a process of this
+        script that keeps one LibreOffice instance running with a profile of its own.
+        The first conversion starts the service; it ends itself, and its LibreOffice,
+        after a stated idle time. It works through its requests one after the other, so
+        conversions started at once all arrive. Each document is loaded and stored by one
+        Basic function inside LibreOffice, so that nothing runs in between, as with
+        LibreOffice's own command line: the layout comes out the same. (Loading and
+        storing by two calls over UNO lets LibreOffice lay a web page out in between;
+        pages 2 and 3 of a positioned form then land on one page.)
+  cold  When the service cannot be reached or could not convert the file (or with
+        BT_WANDLER=kalt, or without python3-uno): LibreOffice's own --convert-to with a
+        profile of its own. Cold conversions wait for each other on that profile.
 
-The warm and cold routes give the same PDF. LibreOffice's command line lays out an HTML
-page that it opens as a web document before the layout has settled (a short letter
-loses its first line and starts on page 2, a positioned form gains an empty page); over
-UNO the layout settles first. A text document (an HTML file without "<INPUT") is read
-with the import filter "HTML (StarWriter)" unless the caller names one.
-
-Every file is written beside its target and renamed onto it, so whoever polls for the
-target never sees half a file. The exit status is 0 when every target was written.
+A text document (an HTML file without "<INPUT") is read with the import filter
+"HTML (StarWriter)" unless the caller names one: opened as a web page, a short letter
+loses its first line and starts on page 2. Every file is written beside its target and
+renamed onto it, so whoever polls for the target never sees half a file. The exit status
+is 0 when every target was written.
 
 Environment:
   BT_WANDLER_ORDNER    folder of the profiles, the service's log and process id
@@ -210,6 +208,59 @@ def protokoll(ordner):
 
 # ------------------------------------------------------------- LibreOffice over UNO
 
+# Loads a document hidden and read-only (no lock file beside it) and stores it with an
+# export filter in one go. Returns "" or what went wrong.
+BASIC_MODUL = """
+Function Umwandeln(quelle As String, ziel As String, filter As String, optionen As String, _
+                   importfilter As String, filtertabelle As String) As String
+  On Error GoTo Fehler
+  Dim doc As Object
+  Dim laden(4) As New com.sun.star.beans.PropertyValue
+  laden(0).Name = "Hidden" : laden(0).Value = True
+  laden(1).Name = "ReadOnly" : laden(1).Value = True
+  laden(2).Name = "Silent" : laden(2).Value = True
+  laden(3).Name = "OpenNewView" : laden(3).Value = True
+  laden(4).Name = "Referer" : laden(4).Value = "private:OpenEvent"
+  If importfilter <> "" Then
+    ReDim Preserve laden(5) As New com.sun.star.beans.PropertyValue
+    laden(5).Name = "FilterName" : laden(5).Value = importfilter
+  End If
+  doc = StarDesktop.loadComponentFromURL(quelle, "_blank", 0, laden())
+  If IsNull(doc) Then
+    Umwandeln = "LibreOffice kann die Datei nicht laden"
+    Exit Function
+  End If
+  REM Without a filter name: the one for the kind of document (service=filter;...).
+  Dim paar
+  If filter = "" Then
+    For Each paar In Split(filtertabelle, ";")
+      If filter = "" And InStr(paar, "=") > 0 Then
+        If doc.supportsService(Left(paar, InStr(paar, "=") - 1)) Then
+          filter = Mid(paar, InStr(paar, "=") + 1)
+        End If
+      End If
+    Next
+  End If
+  If filter = "" Then
+    doc.close(True)
+    Umwandeln = "kein Exportfilter für diese Art von Dokument"
+    Exit Function
+  End If
+  Dim speichern(2) As New com.sun.star.beans.PropertyValue
+  speichern(0).Name = "FilterName" : speichern(0).Value = filter
+  speichern(1).Name = "Overwrite" : speichern(1).Value = True
+  speichern(2).Name = "FilterOptions" : speichern(2).Value = optionen
+  doc.storeToURL(ziel, speichern())
+  doc.close(True)
+  Umwandeln = ""
+  Exit Function
+Fehler:
+  Umwandeln = "LibreOffice: " & Error$
+  On Error Resume Next
+  If Not IsNull(doc) Then doc.close(True)
+End Function
+"""
+
 
 class Instanz:
     """One LibreOffice process with its own profile, driven over a named pipe."""
@@ -221,18 +272,12 @@ class Instanz:
         self.log = log
         self.proc = None
         self.desktop = None
+        self.skript = None
 
     def starten(self):
         import subprocess
 
-        if sys.flags.no_site:  # started with -S for a quick warm conversion
-            import site
-
-            site.main()
-        try:
-            import uno
-        except ImportError as e:
-            raise Unerreichbar("python3-uno fehlt") from e
+        import uno
 
         argumente = [
             self.programm,
@@ -259,6 +304,7 @@ class Instanz:
                         "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.name)
                     self.desktop = kontext.ServiceManager.createInstanceWithContext(
                         "com.sun.star.frame.Desktop", kontext)
+                    self.skript = self.basic_einrichten(kontext)
                     return self
                 except Exception:
                     if self.proc.poll() is not None:
@@ -266,6 +312,23 @@ class Instanz:
                     time.sleep(0.05)
         self.abschiessen()
         raise Unerreichbar("LibreOffice nimmt keine Verbindung an (%s)" % self.programm)
+
+    @staticmethod
+    def basic_einrichten(kontext):
+        """Puts the conversion function into the instance's own Basic library."""
+        dienste = kontext.ServiceManager
+        bibliotheken = dienste.createInstanceWithContext(
+            "com.sun.star.script.ApplicationScriptLibraryContainer", kontext)
+        if not bibliotheken.hasByName("Standard"):
+            bibliotheken.createLibrary("Standard")
+        standard = bibliotheken.getByName("Standard")
+        if standard.hasByName("Wandler"):
+            standard.removeByName("Wandler")
+        standard.insertByName("Wandler", BASIC_MODUL)
+        fabrik = dienste.createInstanceWithContext(
+            "com.sun.star.script.provider.MasterScriptProviderFactory", kontext)
+        return fabrik.createScriptProvider("").getScript(
+            "vnd.sun.star.script:Standard.Wandler.Umwandeln?language=Basic&location=application")
 
     def laeuft(self):
         try:
@@ -291,53 +354,27 @@ class Instanz:
                 self.abschiessen()
 
     def umwandeln(self, quelle, ziel, endung, filtername, optionen, importfilter):
-        """Loads `quelle` hidden and read-only (no lock file beside it), stores it under a
-        hidden name beside `ziel` and renames that onto `ziel`."""
+        """Stores `quelle` under a hidden name beside `ziel` and renames that onto `ziel`."""
         import uno
-        from com.sun.star.beans import PropertyValue
 
-        def eigenschaften(**werte):
-            liste = []
-            for name, wert in werte.items():
-                p = PropertyValue()
-                p.Name, p.Value = name, wert
-                liste.append(p)
-            return tuple(liste)
-
-        laden = dict(Hidden=True, ReadOnly=True, Silent=True)
-        if importfilter:
-            laden["FilterName"] = importfilter
-        try:
-            dokument = self.desktop.loadComponentFromURL(
-                uno.systemPathToFileUrl(str(quelle.absolute())), "_blank", 0,
-                eigenschaften(**laden))
-        except Exception as e:
-            if not self.laeuft():
-                raise Unerreichbar("LibreOffice ist beim Laden beendet worden") from e
-            raise Fehler("LibreOffice kann %s nicht laden: %s" % (quelle, e)) from e
-        if dokument is None:
-            raise Fehler("LibreOffice kann %s nicht laden" % quelle)
+        tabelle = ";".join("%s=%s" % (art, filter[endung.lower()])
+                           for art, filter in EXPORTFILTER.items() if endung.lower() in filter)
         zwischen = zwischenname(ziel)
         try:
-            if not filtername:
-                art = next((a for a in EXPORTFILTER if dokument.supportsService(a)), None)
-                filtername = EXPORTFILTER.get(art, {}).get(endung.lower(), "")
-                if not filtername:
-                    raise Fehler("Kein Exportfilter für .%s aus %s" % (endung, quelle))
-            speichern = dict(FilterName=filtername, Overwrite=True)
-            if optionen:
-                speichern["FilterOptions"] = optionen
-            dokument.storeToURL(uno.systemPathToFileUrl(str(zwischen)), eigenschaften(**speichern))
+            fehler = self.skript.invoke(
+                (uno.systemPathToFileUrl(str(quelle.absolute())),
+                 uno.systemPathToFileUrl(str(zwischen)), filtername, optionen, importfilter,
+                 tabelle), (), ())[0]
+            if fehler:
+                raise Fehler("%s: %s" % (quelle, fehler))
             os.replace(zwischen, ziel)
         except Fehler:
             raise
         except Exception as e:
             if not self.laeuft():
-                raise Unerreichbar("LibreOffice ist beim Speichern beendet worden") from e
-            raise Fehler("LibreOffice kann %s nicht schreiben: %s" % (ziel, e)) from e
+                raise Unerreichbar("LibreOffice ist beim Umwandeln beendet worden") from e
+            raise Fehler("LibreOffice kann %s nicht umwandeln: %s" % (quelle, e)) from e
         finally:
-            with contextlib.suppress(Exception):
-                dokument.close(True)
             with contextlib.suppress(OSError):
                 zwischen.unlink()
 
@@ -493,35 +530,12 @@ def warm_umwandeln(ordner, programm, anfrage):
     return antwort.get("sekunden", 0.0)
 
 
-# ----------------------------------------------------------------- cold and command line
+# ------------------------------------------------------------------------------- cold
 
 
-def kalt_umwandeln(ordner, programm, anfragen):
-    """Converts with an instance of its own, started for this call and ended after it.
-    Returns the requests that failed."""
-    fehlgeschlagen = []
-    with sperre(ordner / "kalt.lock"), protokoll(ordner) as log:
-        instanz = Instanz(programm, ordner / "kalt-profil",
-                          "bestattung_kalt_%s_%d" % (kennung(ordner), os.getpid()), log)
-        try:
-            instanz.starten()
-            for anfrage in anfragen:
-                try:
-                    anfrage_umwandeln(instanz, anfrage)
-                except (Fehler, Unerreichbar) as e:
-                    melde(e)
-                    fehlgeschlagen.append(anfrage)
-        except Unerreichbar as e:
-            melde(e)
-            return list(anfragen)
-        finally:
-            instanz.beenden()
-    return fehlgeschlagen
-
-
-def befehlszeile_umwandeln(ordner, programm, auftrag, anfrage):
-    """LibreOffice's own --convert-to into a hidden folder beside the target, then
-    renamed onto it."""
+def kalt_umwandeln(ordner, programm, auftrag, anfrage):
+    """LibreOffice's own --convert-to on the cold profile, into a hidden folder beside
+    the target, then renamed onto it."""
     import shutil
     import subprocess
     import tempfile
@@ -587,40 +601,31 @@ def main(argv):
         offen.append(anfrage_fuer(auftrag, datei))
     fehlend = len(auftrag.dateien) - len(offen)
 
-    # A file that LibreOffice could not convert over UNO goes to the command line; one
-    # that the warm instance did not take goes cold first.
-    route, befehlszeile = "Befehlszeile", []
+    kalt = []
     if mit_uno and os.environ.get("BT_WANDLER") != "kalt":
-        route, rest, libreoffice = "warm", [], 0.0
+        libreoffice = 0.0
         for anfrage in offen:
             try:
                 libreoffice += warm_umwandeln(ordner, programm, anfrage)
-            except Unerreichbar as e:
+            except (Fehler, Unerreichbar) as e:
                 melde("nicht warm umgewandelt (%s), jetzt kalt" % e)
-                rest.append(anfrage)
-            except Fehler as e:
-                melde(e)
-                befehlszeile.append(anfrage)
-        if zeiten and not rest and not befehlszeile:
+                kalt.append(anfrage)
+        if zeiten and not kalt:
             print("wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s"
                   % (time.monotonic() - beginn, libreoffice), file=sys.stderr)
-        offen = rest
-    if mit_uno and offen:
-        route, kalt_beginn = "kalt", time.monotonic()
-        offen = kalt_umwandeln(ordner, programm, offen)
-        if zeiten and not offen and not befehlszeile:
+    else:
+        kalt = offen
+    if kalt:
+        kalt_beginn = time.monotonic()
+        for anfrage in kalt:
+            try:
+                kalt_umwandeln(ordner, programm, auftrag, anfrage)
+            except Fehler as e:
+                melde(e)
+                fehlend += 1
+        if zeiten and not fehlend:
             print("wandler: kalt, gesamt %.3f s, davon LibreOffice %.3f s"
                   % (time.monotonic() - beginn, time.monotonic() - kalt_beginn), file=sys.stderr)
-    offen += befehlszeile
-    for anfrage in offen:
-        try:
-            befehlszeile_umwandeln(ordner, programm, auftrag, anfrage)
-        except Fehler as e:
-            melde(e)
-            fehlend += 1
-    if zeiten and route == "Befehlszeile":
-        print("wandler: Befehlszeile, gesamt %.3f s" % (time.monotonic() - beginn),
-              file=sys.stderr)
     return 1 if fehlend else 0
 
 

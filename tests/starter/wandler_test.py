@@ -57,9 +57,6 @@ class Starter:
         befehl = [str(programm or self.swriter)]
         if route == "kalt":
             umgebung["BT_WANDLER"] = "kalt"
-        elif route == "Befehlszeile":
-            befehl = ["/usr/bin/python3", str(self.swriter.with_name("wandler.py")), "--ohne-uno",
-                      "--"]
         befehl += ["--headless", "--convert-to", ziel, "--outdir", str(ausgabe), str(datei)]
         return subprocess.Popen(befehl, env=umgebung, **popen)
 
@@ -191,9 +188,9 @@ class Umwandlung(unittest.TestCase):
             for ka, kb in zip(fa[3], fb[3]):
                 self.assertAlmostEqual(ka, kb, delta=toleranz_mm, msg="%s %s %s" % (wo, fa, fb))
 
-    def test_letter_is_whole_and_the_same_warm_cold_and_by_command_line(self):
+    def test_letter_is_whole_and_the_same_warm_and_cold(self):
         zeilen = brief_zeilen(self.dokumente / "brief.html")
-        ergebnisse = {r: self.umgewandelt("brief.html", r) for r in ("warm", "kalt", "Befehlszeile")}
+        ergebnisse = {r: self.umgewandelt("brief.html", r) for r in ("warm", "kalt")}
         seiten, texte, felder = ergebnisse["warm"]
         self.assertEqual(seiten, [(595, 842)])
         self.assertEqual(felder, [])
@@ -204,8 +201,7 @@ class Umwandlung(unittest.TestCase):
         for zeile in zeilen:
             position = gefunden.find(zeile, position)
             self.assertGreaterEqual(position, 0, "fehlt: %r\n%s" % (zeile, texte[0]))
-        for route in ("kalt", "Befehlszeile"):
-            self.assertEqual(ergebnisse[route][:2], (seiten, texte), route)
+        self.assertEqual(ergebnisse["kalt"][:2], (seiten, texte))
 
     def test_positioned_form_is_the_same_warm_and_cold_with_fields_where_defined(self):
         warm = self.umgewandelt("antrag.html", "warm", PDF_FELDER)
@@ -213,6 +209,7 @@ class Umwandlung(unittest.TestCase):
         seiten, texte, felder = warm
         self.assertEqual(seiten, [(595, 842)] * 2)
         self.assertIn("Antrag auf Beisetzung", texte[0])
+        self.assertIn("Seite 1", texte[0])
         self.assertIn("Seite 2: Grabstelle", texte[1])
         # Page, kind, value and the top left corner (mm) as the markup places the fields.
         definiert = [
