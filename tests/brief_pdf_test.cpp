@@ -1,13 +1,16 @@
 // The demo letter from the command line to its PDF, without a display: the
 // runner calls HTML_Brief_1 with Ctrl held, the launcher at Writer's path
-// converts with the real LibreOffice, the launcher at the reader's path
-// hands the PDF to the viewer (here a stand-in that records it).
+// converts with the real LibreOffice (cold, and warm through the instance that
+// stays running), the launcher at the reader's path hands the PDF to the viewer
+// (here a stand-in that records it).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -49,10 +52,28 @@ std::string gestaucht(const std::string& s) {
   return r;
 }
 
-TEST(BriefPdf, TheDemoLetterBecomesItsPdfFromTheCommandLine) {
+// Ends the warm instance of a converter folder by its process id (its process
+// group holds the service and its LibreOffice).
+struct WarmeInstanzBeenden {
+  std::string ordner;
+  ~WarmeInstanzBeenden() {
+    std::ifstream f(ordner + "/dienst.pid");
+    pid_t pid = 0;
+    if (!(f >> pid) || pid <= 0) return;
+    ::killpg(pid, SIGTERM);
+    for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::killpg(pid, SIGKILL);
+  }
+};
+
+class BriefPdf : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BriefPdf, TheDemoLetterBecomesItsPdfFromTheCommandLine) {
   for (const char* programm : {"soffice", "pdftotext"})
     if (ausgabe(std::string("command -v ") + programm).empty())
       GTEST_SKIP() << programm << " is not installed";
+  const bool warm = std::string(GetParam()) == "warm";
 
   bt::test::TempOrdner basis;
   const std::string c = basis / "c";
@@ -73,9 +94,13 @@ TEST(BriefPdf, TheDemoLetterBecomesItsPdfFromTheCommandLine) {
   const std::string brief = bt::test::lies_bytes(BT_SOURCE_DIR "/tests/data/brief/expected.txt");
   bt::test::schreibe_bytes(c + "/DERA/brief.txt", plat::text::cp1252_to_cp850(brief));
 
-  // Cold conversions with a profile in the test's folder: no LibreOffice stays behind.
-  ::setenv("BT_WANDLER", "kalt", 1);
+  // Profiles in the test's folder; the warm instance is ended by its id at the end.
+  if (warm)
+    ::unsetenv("BT_WANDLER");
+  else
+    ::setenv("BT_WANDLER", "kalt", 1);
   ::setenv("BT_WANDLER_ORDNER", (basis / "wandler").c_str(), 1);
+  WarmeInstanzBeenden beenden{basis / "wandler"};
   const auto e = docgen::test::docgen({"--drive", "C=" + c, "--case", "1001", "--keys", "ctrl",
                                        "eval", "HTML_Brief_1('c:\\dera\\brief.txt')"},
                                       basis / "fehler.txt");
@@ -93,6 +118,9 @@ TEST(BriefPdf, TheDemoLetterBecomesItsPdfFromTheCommandLine) {
   for (int i = 0; i < 200 && !fs::exists(gezeigt); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(bt::test::lies_bytes(gezeigt), pdf + "\n");
+  EXPECT_EQ(fs::exists(basis / "wandler/dienst.pid"), warm) << "the warm instance stays running";
 }
+
+INSTANTIATE_TEST_SUITE_P(Wege, BriefPdf, ::testing::Values("kalt", "warm"));
 
 }  // namespace
