@@ -33,7 +33,8 @@ Environment:
                        (default: $XDG_CACHE_HOME or ~/.cache, then bestattung/libreoffice)
   BT_WANDLER_LEERLAUF  seconds without work after which the service ends (default 600)
   BT_WANDLER=kalt      convert cold, without the service
-  BT_WANDLER_ZEITEN=1  print the route and the times taken on standard error
+  BT_WANDLER_ZEITEN=1  print the route and the times taken on standard error (a path in
+                       place of 1: append them to that file)
 """
 
 # Only what a warm conversion needs is imported here: the caller waits for the start.
@@ -574,6 +575,15 @@ def melde(text):
     print("wandler: %s" % text, file=sys.stderr, flush=True)
 
 
+def berichte(ziel, zeile):
+    """The route and its times: on standard error ("1") or appended to a file."""
+    if ziel == "1":
+        print(zeile, file=sys.stderr, flush=True)
+    else:
+        with contextlib.suppress(OSError), open(ziel, "a") as f:
+            f.write(zeile + "\n")
+
+
 def main(argv):
     programm, mit_uno = "soffice", True
     while argv[:1] in (["--programm"], ["--ohne-uno"]):
@@ -590,7 +600,7 @@ def main(argv):
         melde("Aufruf: wandler.py -- --convert-to ZIEL[:FILTER[:OPTIONEN]] [--outdir ORDNER] DATEI...")
         return 2
     ordner = wandler_ordner()
-    zeiten = os.environ.get("BT_WANDLER_ZEITEN") == "1"
+    zeiten = os.environ.get("BT_WANDLER_ZEITEN", "")
     beginn = time.monotonic()
     offen = []
     for datei in auftrag.dateien:
@@ -611,8 +621,8 @@ def main(argv):
                 melde("nicht warm umgewandelt (%s), jetzt kalt" % e)
                 kalt.append(anfrage)
         if zeiten and not kalt:
-            print("wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s"
-                  % (time.monotonic() - beginn, libreoffice), file=sys.stderr)
+            berichte(zeiten, "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s"
+                     % (time.monotonic() - beginn, libreoffice))
     else:
         kalt = offen
     if kalt:
@@ -624,8 +634,8 @@ def main(argv):
                 melde(e)
                 fehlend += 1
         if zeiten and not fehlend:
-            print("wandler: kalt, gesamt %.3f s, davon LibreOffice %.3f s"
-                  % (time.monotonic() - beginn, time.monotonic() - kalt_beginn), file=sys.stderr)
+            berichte(zeiten, "wandler: kalt, gesamt %.3f s, davon LibreOffice %.3f s"
+                     % (time.monotonic() - beginn, time.monotonic() - kalt_beginn))
     return 1 if fehlend else 0
 
 
