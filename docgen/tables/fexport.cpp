@@ -1,6 +1,8 @@
 // FExport: the current record as a one-record table of text fields.
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "docgen/placeholders/texthilfen.h"
@@ -87,9 +89,23 @@ bool FExport(const Value& nAI, const Value& cFI) {
   const std::string struktur_win = "C:\\DERA\\FExSTRU_" + alias + ".DBF";
   const std::string struktur = host(struktur_win);
   if (!plat::files::datei_existiert(struktur_win)) {
-    tb::kopiere_struktur(*quelle, struktur);
-    plat::process::uhr().schlafe(10);
-    nur_texte(struktur, frei);
+    // Made under a name of its own and renamed when complete: a structure
+    // file left half-made would be used unchanged by every later export.
+    const std::string neu = struktur + "~";
+    try {
+      tb::kopiere_struktur(*quelle, neu);
+      plat::process::uhr().schlafe(10);
+      nur_texte(neu, frei);
+      std::error_code ec;
+      std::filesystem::rename(neu, struktur, ec);
+      if (ec)
+        throw tb::TabellenFehler("Die Strukturdatei " + struktur +
+                                 " lässt sich nicht anlegen: " + ec.message());
+    } catch (...) {
+      std::error_code ec;
+      std::filesystem::remove(neu, ec);
+      throw;
+    }
   }
 
   // The export table, made anew from the structure file.

@@ -147,7 +147,18 @@ TEST_F(FExportTest, OtherAreasAliasesAndWideNumbers) {
 TEST_F(FExportTest, ErrorsLeaveNoTableOpenAndTheSelectionAsItWas) {
   tb::waehle(5);
   EXPECT_THROW(FExport(Value(2)), plat::rt::Laufzeitfehler);  // nothing open in area 2
+  // The host uses the alias FS: the structure file cannot be opened under it
+  // to be changed, and no half-made structure file stays behind.
+  tb::oeffne(8, (fall_.ordner() / "posten.dbf").string(), "FS");
+  EXPECT_THROW(FExport(Value(1)), tb::TabellenFehler);
+  EXPECT_FALSE(std::filesystem::exists(struktur_pfad()));
+  std::vector<std::string> in_dera;
+  for (const auto& e : std::filesystem::directory_iterator(dera()))
+    in_dera.push_back(e.path().filename().string());
+  EXPECT_EQ(in_dera, std::vector<std::string>{"_DB"});
+  tb::schliesse(8);
   ASSERT_TRUE(FExport(Value(1)));
+  EXPECT_EQ(exportiert("auftrnr"), "  4711");
   // The export table is in use elsewhere: it cannot be replaced.
   tb::oeffne(9, export_pfad(), "BELEGT");
   tb::waehle(5);
