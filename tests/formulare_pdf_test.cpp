@@ -14,14 +14,10 @@
 #include <vector>
 
 #include "docgen/forms/formulare.h"
-#include "docgen/host/host_daten.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
-#include "platform/files/pfad.h"
 #include "platform/text/codepage.h"
-#include "platform/ui/benutzer.h"
 #include "testing/pdf_pruefung.h"
-#include "testing/temp_ordner.h"
+#include "tests/demo_lauf.h"
 
 namespace {
 
@@ -102,19 +98,11 @@ bool name_passt(const std::string& ist, const std::string& soll) {
          ist.find_first_not_of("0123456789", soll.size() + 1) == std::string::npos;
 }
 
-class FormularPdf : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    fs::copy(BT_BINARY_DIR "/demo/data", daten_.pfad(), fs::copy_options::recursive);
-    plat::files::vergiss_laufwerke();
-    plat::files::setze_laufwerk('C', laufwerk_.pfad());
-    plat::files::setze_laufwerk('D', daten_.pfad());  // the data folder is "D:\"
-    docgen::registriere_vorlagenfunktionen();
-  }
-  void TearDown() override { plat::files::vergiss_laufwerke(); }
+// How the HTML becomes a PDF: LibreOffice's command line as the delivery's
+// command names it, or the delivery itself through the Writer launcher.
+enum class Weg { Befehlszeile, Starter };
 
-  bt::test::TempOrdner daten_, laufwerk_;
-};
+class FormularPdf : public ::testing::TestWithParam<std::tuple<int, Weg>> {};
 
 // Texts over the form added to the demo's definition (which has input boxes
 // only), each where the page image leaves room.
@@ -129,9 +117,9 @@ const std::string kSeite3 =
     "$('Seite 3',1420,2760) ";
 
 TEST_P(FormularPdf, PagesFieldsAndTextsSitWhereTheDefinitionPutsThem) {
-  const int seiten = GetParam();
-  std::string definition =
-      plat::text::cp1252_to_cp850(bt::test::lies_bytes(daten_ / "F/Grabantrag.txt"));
+  const auto [seiten, weg] = GetParam();
+  std::string definition = plat::text::cp1252_to_cp850(
+      bt::test::lies_bytes(BT_BINARY_DIR "/demo/data/F/Grabantrag.txt"));
   const std::size_t seite2 = definition.find("$('Grabantrag2.png') ");
   ASSERT_NE(seite2, std::string::npos);
   if (seiten == 1) definition.erase(seite2);
@@ -143,35 +131,41 @@ TEST_P(FormularPdf, PagesFieldsAndTextsSitWhereTheDefinitionPutsThem) {
       {"'Seite 3',1420,2760", "Seite 3"}};
   const std::vector<Soll> soll = soll_aus(definition, texte);
 
-  // The host as the office application sets it up, and the driver's variables.
-  docgen::HostAufruf aufruf;
-  aufruf.datenordner = daten_.pfad();
-  aufruf.fall = 1001;
-  aufruf.setzen = {
-      {"cAusfuell", "PDF"}, {"cHeute", "11.12.2026"}, {"cRufnummer", "0221 / 94 38 27-0"}};
-  docgen::HostDaten host(aufruf);
-  plat::ui::SkriptBenutzer benutzer;
-  plat::ui::BenutzerWechsel wechsel(benutzer);
+  docgen::test::DemoLauf lauf(weg == Weg::Starter);
+  if (weg == Weg::Starter && !lauf.starter()) GTEST_SKIP() << "LibreOffice is not installed";
+  if (weg == Weg::Starter) lauf.waerme_vor();
+  lauf.oeffne(1001);
+  plat::ui::SkriptBenutzer& benutzer = lauf.benutzer();
 
   std::string container;
   docgen::VariPosition_1(definition, container, kFont, kGroesse, "0cm", kZeile,
                          "F\\Grabantrag.txt");
   ASSERT_TRUE(benutzer.meldungen().empty()) << benutzer.meldungen()[0];
-  // No Writer at its path: the HTML is written, nothing converted here.
-  docgen::HTML_Form_1(Value(container), Value("F\\Grabantrag1.png"), Value(kFont), Value(kGroesse),
-                      Value("0cm"), Value(kZeile), Value(""), Value(), Value("F\\Grabantrag.txt"),
-                      Value("friedhof@stadt.example"), Value("Antrag"));
-  const std::string ordner = daten_ / "Scans/Dokumente/001001/Grabantrag";
-  std::string html;
+  // With the launchers, Ctrl: converted and shown; Draw gets the HTML. Without,
+  // no Writer at its path: the HTML is written and converted here.
+  if (weg == Weg::Starter) benutzer.halte(plat::ui::Taste::Ctrl);
+  benutzer.antworte(false);  // no mail
+  EXPECT_TRUE(docgen::HTML_Form_1(Value(container), Value("F\\Grabantrag1.png"), Value(kFont),
+                                  Value(kGroesse), Value("0cm"), Value(kZeile), Value(""), Value(),
+                                  Value("F\\Grabantrag.txt"), Value("friedhof@stadt.example"),
+                                  Value("Antrag")));
+  const std::string ordner = lauf.daten("Scans/Dokumente/001001/Grabantrag");
+  std::string html, pdf_pfad;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(ordner, ec))
+  for (const auto& e : fs::directory_iterator(ordner, ec)) {
     if (e.path().extension() == ".html") html = e.path().string();
+    if (e.path().extension() == ".pdf") pdf_pfad = e.path().string();
+  }
   ASSERT_FALSE(html.empty());
-
-  const std::string pdf_pfad = bt::test::wandle_um(
-      html,
-      "pdf:writer_pdf_Export:{\"ExportFormFields\":{\"type\":\"boolean\",\"value\":\"true\"}}",
-      laufwerk_ / "profil");
+  if (weg == Weg::Befehlszeile) {
+    pdf_pfad = bt::test::wandle_um(
+        html,
+        "pdf:writer_pdf_Export:{\"ExportFormFields\":{\"type\":\"boolean\",\"value\":\"true\"}}",
+        lauf.profil());
+  } else {
+    EXPECT_EQ(benutzer.meldungen(), std::vector<std::string>{});
+    EXPECT_EQ(lauf.aufzeichnung().warte("draw", 1), std::vector<std::vector<std::string>>{{html}});
+  }
   const bt::test::PdfInhalt pdf = bt::test::lies_pdf(pdf_pfad);
   ASSERT_EQ(pdf.fehler, "");
 
@@ -235,6 +229,13 @@ TEST_P(FormularPdf, PagesFieldsAndTextsSitWhereTheDefinitionPutsThem) {
                             << pdf.felder[i].links << "," << pdf.felder[i].unten;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seiten, FormularPdf, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Seiten, FormularPdf,
+                         ::testing::Combine(::testing::Values(1, 2, 3),
+                                            ::testing::Values(Weg::Befehlszeile, Weg::Starter)),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) == Weg::Starter ? "_Starter"
+                                                                           : "_Befehlszeile");
+                         });
 
 }  // namespace
