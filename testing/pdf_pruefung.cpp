@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -93,11 +94,26 @@ PdfInhalt lies_pdf(const std::string& pfad) {
 }
 
 std::string seitentext(const PdfInhalt& pdf, int seite) {
+  // Reading order: lines from the top (words whose tops lie within 1 mm of the
+  // line's first word), each from the left.
+  std::vector<PdfWort> w;
+  for (const auto& x : pdf.woerter)
+    if (x.seite == seite) w.push_back(x);
+  std::stable_sort(w.begin(), w.end(),
+                   [](const PdfWort& a, const PdfWort& b) { return a.oben < b.oben; });
+  std::vector<std::vector<PdfWort>> zeilen;
+  for (const auto& x : w) {
+    if (zeilen.empty() || x.oben - zeilen.back().front().oben > 1.0) zeilen.emplace_back();
+    zeilen.back().push_back(x);
+  }
   std::string t;
-  for (const auto& w : pdf.woerter) {
-    if (w.seite != seite) continue;
-    if (!t.empty()) t += ' ';
-    t += w.text;
+  for (auto& z : zeilen) {
+    std::stable_sort(z.begin(), z.end(),
+                     [](const PdfWort& a, const PdfWort& b) { return a.links < b.links; });
+    for (const auto& x : z) {
+      if (!t.empty()) t += ' ';
+      t += x.text;
+    }
   }
   return t;
 }

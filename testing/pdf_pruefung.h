@@ -41,7 +41,8 @@ struct PdfInhalt {
 
 PdfInhalt lies_pdf(const std::string& pfad);
 
-// The words of one page joined by blanks, in reading order.
+// The words of one page joined by blanks, in reading order (lines from the
+// top, each from the left).
 std::string seitentext(const PdfInhalt& pdf, int seite);
 
 // Converts an HTML or ODT file with LibreOffice as the form delivery does

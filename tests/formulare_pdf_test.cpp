@@ -15,6 +15,8 @@
 
 #include "docgen/forms/formulare.h"
 #include "docgen/layout/variposition.h"
+#include "docgen/placeholders/platzhalter.h"
+#include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
 #include "testing/pdf_pruefung.h"
 #include "tests/demo_lauf.h"
@@ -237,5 +239,115 @@ INSTANTIATE_TEST_SUITE_P(Seiten, FormularPdf,
                                   (std::get<1>(info.param) == Weg::Starter ? "_Starter"
                                                                            : "_Befehlszeile");
                          });
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> woerter(const std::string& text) {
+  std::vector<std::string> r;
+  std::string w;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f') {
+      if (!w.empty()) r.push_back(w);
+      w.clear();
+    } else {
+      w += c;
+    }
+  }
+  return r;
+}
+
+std::string datei_mit(const std::string& ordner, const std::string& endung) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(ordner, ec))
+    if (e.path().extension() == endung) return e.path().string();
+  return "";
+}
+
+// Text forms of the demo (line height 0: placeholders replaced in running
+// text), with and without a page image, shown as PDF with Ctrl: the text
+// layer is the whole filled template, first line included.
+TEST(Textformular, ThePdfHoldsTheWholeFilledTemplate) {
+  struct Fall {
+    std::string vorlage, hintergrund, schrift, groesse, raender, ordner;
+  };
+  for (const Fall& f :
+       {Fall{"Vollmacht.txt", "", "Courier New", "11pt", "2cm 2cm 2cm 2.5cm", "Vollmacht"},
+        Fall{"Brief.txt", "F\\Briefkopf.png", "Times New Roman", "11pt", "2cm 2cm 3cm 2.5cm",
+             "Brief"}}) {
+    SCOPED_TRACE(f.vorlage);
+    docgen::test::DemoLauf lauf(true);
+    if (!lauf.starter()) GTEST_SKIP() << "LibreOffice is not installed";
+    lauf.waerme_vor();
+    lauf.oeffne(1001);
+    const std::string text = docgen::VariFunkErsatz_1(
+        plat::text::cp1252_to_cp850(bt::test::lies_bytes(lauf.daten("F/" + f.vorlage))));
+    lauf.benutzer().halte(plat::ui::Taste::Ctrl);
+    lauf.benutzer().antworte(false);
+    EXPECT_TRUE(docgen::HTML_Form_1(Value(text), Value(f.hintergrund), Value(f.schrift),
+                                    Value(f.groesse), Value(f.raender), Value("0"), Value(""),
+                                    Value(""), Value("F\\" + f.vorlage), Value(""), Value("Test")));
+    EXPECT_EQ(lauf.benutzer().meldungen(), std::vector<std::string>{});
+    const std::string pdf = datei_mit(lauf.daten("Scans/Dokumente/001001/" + f.ordner), ".pdf");
+    ASSERT_FALSE(pdf.empty());
+    const bt::test::PdfInhalt inhalt = bt::test::lies_pdf(pdf);
+    ASSERT_EQ(inhalt.fehler, "");
+    std::string seiten;
+    for (std::size_t s = 1; s <= inhalt.seiten.size(); ++s)
+      seiten += bt::test::seitentext(inhalt, static_cast<int>(s)) + " ";
+    // The template's markup (bold, say) is not text.
+    const auto soll =
+        woerter(std::regex_replace(plat::text::cp850_to_utf8(text), std::regex("<[^>]*>"), ""));
+    const auto ist = woerter(seiten);
+    ASSERT_GT(soll.size(), 20u);
+    for (std::size_t i = 0; i < std::max(ist.size(), soll.size()); ++i) {
+      if (i >= ist.size() || i >= soll.size() || ist[i] != soll[i]) {
+        ADD_FAILURE() << "word " << i << ": " << (i < ist.size() ? ist[i] : "-") << " / "
+                      << (i < soll.size() ? soll[i] : "-");
+        break;
+      }
+    }
+    EXPECT_EQ(ist.size(), soll.size());
+  }
+}
+
+// The ODT form: the template's dated copy for Writer, and with Ctrl on the
+// same day (after Yes to overwriting it) its PDF, shown by the reader.
+TEST(OdtFormularPdf, TheDatedCopyAndWithCtrlItsPdf) {
+  docgen::test::DemoLauf lauf(true);
+  if (!lauf.starter()) GTEST_SKIP() << "LibreOffice is not installed";
+  lauf.waerme_vor();
+  lauf.oeffne(1001);
+  const auto odt = [&] {
+    return docgen::ODT_Form_1(Value(""), Value(""), Value(""), Value(""), Value(""), Value(""),
+                              Value("Auftrag Trauerdruck"), Value(" "), Value("F\\Trauerdruck.odt"),
+                              Value("druck@example.de"), Value("Trauerdruck"));
+  };
+  const std::string ordner = lauf.daten("Scans/Dokumente/001001/Trauerdruck");
+  lauf.benutzer().antworte(false);  // no mail
+  EXPECT_TRUE(odt());
+  const std::string kopie = datei_mit(ordner, ".odt");
+  ASSERT_FALSE(kopie.empty());
+  EXPECT_EQ(fs::path(kopie).filename().string(),
+            "Trauerdruck_001001_" + plat::process::heute().dtoc() + ".odt");
+  EXPECT_EQ(bt::test::lies_bytes(kopie), bt::test::lies_bytes(lauf.daten("F/Trauerdruck.odt")));
+  EXPECT_EQ(datei_mit(ordner, ".pdf"), "");
+
+  // The copy was made a minute ago; now with Ctrl.
+  fs::last_write_time(kopie, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  lauf.benutzer().halte(plat::ui::Taste::Ctrl);
+  lauf.benutzer().antworte(true);   // overwrite today's copy
+  lauf.benutzer().antworte(false);  // no mail
+  EXPECT_TRUE(odt());
+  EXPECT_EQ(lauf.benutzer().meldungen(), std::vector<std::string>{});
+  const std::string pdf = datei_mit(ordner, ".pdf");
+  ASSERT_FALSE(pdf.empty());
+  const bt::test::PdfInhalt inhalt = bt::test::lies_pdf(pdf);
+  ASSERT_EQ(inhalt.fehler, "");
+  EXPECT_GE(inhalt.seiten.size(), 1u);
+  EXPECT_NE(bt::test::seitentext(inhalt, 1), "");
+  EXPECT_EQ(lauf.aufzeichnung().warte("readerdc", 1), std::vector<std::vector<std::string>>{{pdf}});
+}
 
 }  // namespace
