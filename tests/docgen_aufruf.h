@@ -25,11 +25,13 @@ struct Ergebnis {
   std::string aus, fehler;
 };
 
-// `argumente` follow "docgen --data <demo data folder>".
+// `argumente` follow "docgen --data <demo data folder>". `programm` is the
+// runner's executable (a copy under another name plays another host).
 inline Ergebnis docgen(std::vector<std::string> argumente,
                        const std::filesystem::path& fehler_datei,
-                       const std::string& daten = BT_BINARY_DIR "/demo/data") {
-  std::vector<std::string> alle = {BT_BINARY_DIR "/apps/docgen/docgen", "--data", daten};
+                       const std::string& daten = BT_BINARY_DIR "/demo/data",
+                       const std::string& programm = BT_BINARY_DIR "/apps/docgen/docgen") {
+  std::vector<std::string> alle = {programm, "--data", daten};
   alle.insert(alle.end(), argumente.begin(), argumente.end());
   std::vector<char*> argv;
   for (auto& a : alle) argv.push_back(a.data());

@@ -3,13 +3,16 @@
 // note in the case record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "docgen/forms/formulare.h"
+#include "docgen/forms/office_aufrufe.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "platform/tables/arbeitsbereiche.h"
+#include "testing/startaufzeichnung.h"
 #include "testing/temp_ordner.h"
 #include "testing/testfall.h"
 
@@ -152,7 +155,7 @@ TEST_F(Formulare, DocumentsHeldOpenElsewhereStopTheRunUntouched) {
 }
 
 TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
-  const std::string reader = "Program Files (x86)/Adobe/Acrobat Reader DC/Reader/AcroRd32.exe";
+  bt::test::Aufzeichnung rec(laufwerk_ / "aufrufe");
   struct Fall {
     bool reader;
     bool ergebnis;
@@ -161,7 +164,7 @@ TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
   for (const Fall& f :
        {Fall{false, false, {"Der Adobe Reader DC ist nicht ordentlich installiert!"}},
         Fall{true, true, {}}}) {
-    if (f.reader) lege_an(host(reader), "", 2026, 1, 1);
+    if (f.reader) rec.installiere(office::kReaderDC, "reader");
     fall_.benutzer().leere_protokoll();
     EXPECT_EQ(html_form("<INPUT>", "F\\Antrag_original.pdf", "Antrag gedruckt"), f.ergebnis);
     EXPECT_EQ(fall_.benutzer().meldungen(), f.meldungen);
@@ -170,6 +173,10 @@ TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
                                     "Lindenweg 3, 20095 Hamburg"
                                   : "");
   }
+  // The PDF as it lies in the forms folder, relative to the data folder (the
+  // host's current folder).
+  EXPECT_EQ(rec.warte("reader", 1),
+            std::vector<std::vector<std::string>>{{"F/Antrag_original.pdf"}});
 }
 
 TEST_F(Formulare, ACaseFolderThatCannotBeMadeStopsTheRun) {
@@ -181,13 +188,27 @@ TEST_F(Formulare, ACaseFolderThatCannotBeMadeStopsTheRun) {
           "Der Ordner C:\\Daten\\Scans\\Dokumente\\004711\\Antrag kann nicht erzeugt werden!"});
 }
 
+// The notes field as python3-dbf reads it from the file (UTF-8).
+std::string notiz_von_python(const std::string& dbf) {
+  const std::string befehl =
+      "/usr/bin/python3 -c \"import dbf,sys; t=dbf.Table(sys.argv[1]); t.open(dbf.READ_ONLY); "
+      "sys.stdout.write(t[0].notiz)\" '" +
+      dbf + "'";
+  std::string aus;
+  FILE* p = ::popen(befehl.c_str(), "r");
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) aus.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0) << befehl;
+  return aus;
+}
+
 TEST_F(Formulare, TheNoteGoesInOnceADay) {
   for (int lauf = 0; lauf < 2; ++lauf) {
     if (lauf == 1) fall_.benutzer().antworte(true);  // overwrite today's document
     fall_.benutzer().antworte(true);                 // mail it
     EXPECT_TRUE(html_form("Text", "F\\Seite1.png", "Antrag gestellt"));
   }
-  EXPECT_EQ(notiz(),
+  EXPECT_EQ(notiz_von_python((fall_.ordner() / "fall.dbf").string()),
             "\r\nAntrag gestellt: 11.12.2026, Frau Erika Musterfrau, Lindenweg 3, 20095 Hamburg");
 }
 

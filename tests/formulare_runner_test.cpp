@@ -1,0 +1,147 @@
+// The form generators from the runner's command line, without a display:
+// questions answered with --answer (an unanswered one ends the run with an
+// error naming it), keys with --keys, messages on standard error, and the
+// programs started through recording launchers at their paths. The
+// "VOZU" rules follow the running program's file name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "docgen/forms/office_aufrufe.h"
+#include "platform/files/pfad.h"
+#include "platform/process/uhr.h"
+#include "testing/startaufzeichnung.h"
+#include "testing/temp_ordner.h"
+#include "tests/docgen_aufruf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+// A converter that writes the PDF a conversion asks for at once.
+const std::string kPdfSchreiben = R"(ziel=""; pdf=""; quelle=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --convert-to) shift; case "$1" in pdf*) pdf=1 ;; esac ;;
+    --outdir) shift; ziel="$1" ;;
+    -*) ;;
+    *) quelle="$1" ;;
+  esac
+  shift
+done
+if [ -n "$pdf" ] && [ -n "$ziel" ]; then
+  n="${quelle##*/}"
+  printf '%%PDF-1.4 Test' > "$ziel/${n%.*}.pdf"
+fi)";
+
+class FormRunner : public ::testing::Test {
+ protected:
+  FormRunner() {
+    fs::copy(BT_BINARY_DIR "/demo/data", daten_.pfad(), fs::copy_options::recursive);
+    plat::files::vergiss_laufwerke();
+    plat::files::setze_laufwerk('C', laufwerk_.pfad());
+    rec_.installiere(docgen::office::kWriter, "writer", kPdfSchreiben);
+    rec_.installiere(docgen::office::kReaderDC, "readerdc");
+    rec_.installiere(daten_.pfad() + "\\ThunderbirdPortable\\ThunderbirdPortable.exe", "mail");
+  }
+  ~FormRunner() override { plat::files::vergiss_laufwerke(); }
+
+  docgen::test::Ergebnis lauf(std::vector<std::string> argumente,
+                              const std::string& programm = BT_BINARY_DIR "/apps/docgen/docgen") {
+    argumente.insert(argumente.begin(), {"--drive", "C=" + laufwerk_.pfad(), "--case", "1001"});
+    return docgen::test::docgen(argumente, laufwerk_ / "stderr.txt", daten_.pfad(), programm);
+  }
+  // The runner under the host application's file name.
+  std::string vozu() {
+    const std::string p = laufwerk_ / "VOZU.EXE";
+    fs::copy_file(BT_BINARY_DIR "/apps/docgen/docgen", p, fs::copy_options::overwrite_existing);
+    return p;
+  }
+  std::string notiz() {
+    const auto r = lauf({"eval", "1->notiz"});
+    return r.aus;
+  }
+  std::string akte(const std::string& endung) const {
+    return daten_ /
+           ("Scans/Dokumente/001001/Test/Test_001001_" + plat::process::heute().dtoc() + endung);
+  }
+
+  bt::test::TempOrdner daten_, laufwerk_;
+  bt::test::Aufzeichnung rec_{laufwerk_ / "aufrufe"};
+};
+
+const std::string kText =
+    "HTML_Form_1('Guten Tag', '', 'Arial', '11pt', '2cm', '0', 'Test gemailt', '', 'F\\Test.txt', "
+    "'friedhof@stadt.example', 'Antrag')";
+
+TEST_F(FormRunner, ATextFormGoesToWriterAndIsMailedOnYes) {
+  const auto r = lauf({"--answer", "yes", "eval", kText});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  EXPECT_EQ(r.aus, ".T.\n");
+  // Standard error shows the question and its answer.
+  EXPECT_NE(r.fehler.find("Möchten Sie das Formular mailen an friedhof@stadt.example?"),
+            std::string::npos)
+      << r.fehler;
+  const auto writer = rec_.warte("writer", 2);
+  ASSERT_EQ(writer.size(), 2u);
+  EXPECT_EQ(writer[0], Args{akte(".html")});
+  EXPECT_EQ(writer[1], (Args{"--headless", "--convert-to", "pdf:writer_pdf_Export", "--outdir",
+                             daten_ / "Scans/Dokumente/001001/Test", akte(".html")}));
+  const auto mail = rec_.warte("mail", 1);
+  ASSERT_EQ(mail.size(), 1u);
+  ASSERT_EQ(mail[0].size(), 2u);
+  EXPECT_EQ(mail[0][0], "-compose");
+  // No background: no form folder, so no mail body.
+  EXPECT_EQ(mail[0][1], "to='friedhof@stadt.example',subject='Antrag',body='',attachment='" +
+                            akte(".pdf") + "'");
+  EXPECT_NE(
+      notiz().find("Test gemailt: " + plat::process::heute().dtoc() + ", Herrn Thomas Schäfer"),
+      std::string::npos);
+}
+
+TEST_F(FormRunner, AnUnansweredQuestionIsAnErrorThatNamesIt) {
+  const auto r = lauf({"eval", kText});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.aus, "");
+  EXPECT_NE(r.fehler.find("Möchten Sie das Formular mailen an friedhof@stadt.example?"),
+            std::string::npos)
+      << r.fehler;
+  EXPECT_NE(r.fehler.find("--answer"), std::string::npos) << r.fehler;
+}
+
+TEST_F(FormRunner, InTheHostApplicationTheFormIsNotedWithoutAQuestion) {
+  // HTML_Form_1 asks nothing in "VOZU.EXE" and notes the form; HTML_Form_01
+  // always asks.
+  const auto r = lauf({"eval", kText}, vozu());
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  EXPECT_EQ(r.fehler.find("Frage"), std::string::npos) << r.fehler;
+  EXPECT_NE(notiz().find("Test gemailt: "), std::string::npos);
+
+  std::string variante01 = kText;
+  variante01.replace(0, 11, "HTML_Form_01");
+  variante01.replace(variante01.find("F\\Test.txt"), 10, "F\\Test01.txt");
+  const auto r01 = lauf({"--answer", "no", "eval", variante01}, vozu());
+  EXPECT_EQ(r01.rc, 0) << r01.fehler;
+  EXPECT_NE(r01.fehler.find("Möchten Sie das Formular mailen"), std::string::npos) << r01.fehler;
+}
+
+TEST_F(FormRunner, CtrlConvertsTheFormAndTheReaderShowsIt) {
+  const auto r = lauf({"--keys", "ctrl", "--answer", "no", "eval", kText});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  const std::string felder =
+      "pdf:writer_pdf_Export:{\"ExportFormFields\":{\"type\":\"boolean\",\"value\":\"true\"}}";
+  // The conversions start one after the other and may record in any order.
+  auto writer = rec_.warte("writer", 2);
+  std::sort(writer.begin(), writer.end());
+  EXPECT_EQ(writer, (std::vector<Args>{{"--headless", "--convert-to", "odt", "--outdir",
+                                        daten_ / "Scans/Dokumente/001001/Test", akte(".html")},
+                                       {"--headless", "--convert-to", felder, "--outdir",
+                                        daten_ / "Scans/Dokumente/001001/Test", akte(".html")}}));
+  EXPECT_EQ(rec_.warte("readerdc", 1), std::vector<Args>{{akte(".pdf")}});
+}
+
+}  // namespace
