@@ -17,8 +17,9 @@ namespace {
 // Ten fields on one line of a form, y tenths of a millimetre from the top.
 std::string zeile(int y) {
   const std::string s = std::to_string(y);
-  return "Name $(TRIM(1->name),820,215," + s + ") $(TRIM(1->vorname)) Vorname $(cVorname,600,1065," +
-         s + ") Datum $(1->messedat,300,1700," + s + ") \r\nBetrag $(1->betrag,100,300," +
+  return "Name $(TRIM(1->name),820,215," + s +
+         ") $(TRIM(1->vorname)) Vorname $(cVorname,600,1065," + s +
+         ") Datum $(1->messedat,300,1700," + s + ") \r\nBetrag $(1->betrag,100,300," +
          std::to_string(y + 40) + ") $('>'+cOrt,1000,1500," + std::to_string(y + 40) +
          ") Art $(IIF(LEFT(1->best_art,1)='E','CX','Cx'),49,226," + std::to_string(y + 80) +
          ") $('Cx',49,526," + std::to_string(y + 80) + ") leer $(820,215," +
@@ -81,10 +82,10 @@ void BM_FontBreite(benchmark::State& state, const char* font, const char* text) 
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_FontBreite, ein_Zeichen, "Times New Roman", "W");
-BENCHMARK_CAPTURE(BM_FontBreite, Name, "Times New Roman", "Sch\x84"
-                                                          "fer W");
-BENCHMARK_CAPTURE(BM_FontBreite, dreissig_Zeichen, "Arial",
-                  "Bestattungshaus Sonnenschein W");
+BENCHMARK_CAPTURE(BM_FontBreite, Name, "Times New Roman",
+                  "Sch\x84"
+                  "fer W");
+BENCHMARK_CAPTURE(BM_FontBreite, dreissig_Zeichen, "Arial", "Bestattungshaus Sonnenschein W");
 BENCHMARK_CAPTURE(BM_FontBreite, CSS_Liste, "\"Times New Roman\", serif", "Garten W");
 BENCHMARK_CAPTURE(BM_FontBreite, mit_Marken, "Arial", "<b>Garten</b> W");
 

@@ -21,10 +21,30 @@ void pruefe(const Behaelter& b, const std::string& wie) {
 
 TEST(Behaelter, KnowsTheLastMarkersThroughAppendsAndRewrites) {
   // Pieces that make and break markers when they meet or are cut.
-  const std::vector<std::string> stuecke = {
-      "</div>", "</font></div>", "\" /></div>", "</textarea></div>", "<TEXTAREA", "<div ",
-      "text-align:center", "text-align:right;", "width:", ";width:", ";height:", "left:",
-      "value=\"", "</", "div>", "\"", " /></", "<", ">", "x", "width", ":", ";", "text-align:"};
+  const std::vector<std::string> stuecke = {"</div>",
+                                            "</font></div>",
+                                            "\" /></div>",
+                                            "</textarea></div>",
+                                            "<TEXTAREA",
+                                            "<div ",
+                                            "text-align:center",
+                                            "text-align:right;",
+                                            "width:",
+                                            ";width:",
+                                            ";height:",
+                                            "left:",
+                                            "value=\"",
+                                            "</",
+                                            "div>",
+                                            "\"",
+                                            " /></",
+                                            "<",
+                                            ">",
+                                            "x",
+                                            "width",
+                                            ":",
+                                            ";",
+                                            "text-align:"};
   std::mt19937 zufall(4711);
   const auto stueck = [&] { return stuecke[zufall() % stuecke.size()]; };
 

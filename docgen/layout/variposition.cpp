@@ -58,8 +58,7 @@ std::string als_feldtext(const rt::Value& v) {
 // What becomes of one placeholder.
 struct Ausgang {
   enum Art { kWert, kFehler, kWeg } art = kWeg;
-  std::string text;   // the value (kWert)
-  std::size_t n = 0;  // characters replaced by the error text (kFehler)
+  std::string text;  // the value (kWert)
 };
 
 // Runs the code block of the expression and turns its result into a quoted
@@ -201,7 +200,6 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
   if (std::string_view("UE").find(typ) != std::string_view::npos) {
     plat::ui::benutzer().meldung("Fehler bei der Variablen:" + e);
     a.art = Ausgang::kFehler;
-    a.n = e.size();
     return a;
   }
   if (zahl < 20) {
@@ -265,16 +263,17 @@ std::string Layout::schleife(std::string_view text) {
                                      text_von(rt::finde_variable("cVariable")));
       }
       gemeldet = true;
-      a = {Ausgang::kFehler, {}, bis - p};
+      a = {Ausgang::kFehler, {}};
     }
     if (a.art == Ausgang::kWeg) {
       rest.vor(bis);
       continue;
     }
     if (a.art == Ausgang::kFehler) {
-      // Never beyond the placeholder: the text after it holds further fields.
+      // The whole placeholder goes, as in the placeholder replacement: a part
+      // left behind would be read again from its next "$", over and over.
       aus += platzhalter::kFehlerText;
-      rest.vor(p + std::min(std::max<std::size_t>(a.n, 1), bis - p));
+      rest.vor(bis);
       continue;
     }
 

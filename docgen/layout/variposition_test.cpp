@@ -92,12 +92,11 @@ TEST_F(VariPositionTest, FaultyPlaceholdersGiveAMessageAndNoField) {
   const std::string m = layout("A $(cGibtEsNicht,250,1200) B $(cName,250,1300) C", &text);
   EXPECT_EQ(fall_.benutzer().meldungen(),
             std::vector<std::string>{"Fehler bei der Variablen:cGibtEsNicht"});
-  // As many characters as the expression has are replaced, from the "$".
-  EXPECT_EQ(text, "A X X X X Xht,250,1200) B Garten C");
+  EXPECT_EQ(text, "A X X X X X B Garten C");
   EXPECT_EQ(m, text_div("12.58cm", "2.50cm", "1.48cm") + "Garten</div>");
 }
 
-TEST_F(VariPositionTest, AFaultyCodeBlockNeverSwallowsTheFieldsAfterIt) {
+TEST_F(VariPositionTest, AFaultyPlaceholderNeverSwallowsTheFieldsAfterIt) {
   // The block's quoted result is longer than the placeholder and no valid
   // expression: only the placeholder itself becomes "X X X X X".
   fall_.setze_variable("cLang", "O'Neill von und zu Hohenlohe-Schillingsfuerst");
