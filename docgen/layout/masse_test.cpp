@@ -91,7 +91,7 @@ TEST(FormSize, PageSizeFromTheImagesHeader) {
   bild("F/quer.png", 350, 248);
   bild("F/hoch.PNG", 248, 350);
   bild("F/quadrat.png", 100, 100);
-  bild("F/quer.jpg", 350, 248, "JPG");
+  bild("F/quer.jpg", 350, 248);  // a landscape image, but not named as a PNG
   bt::test::schreibe_bytes(tmp / "F/kaputt.png", "kein Bild");
   // The data folder as the host gives it: a Windows path on a mapped drive.
   plat::files::setze_laufwerk('D', tmp.pfad());

@@ -13,6 +13,18 @@
 
 #include "platform/text/codepage.h"
 
+// fontconfig keeps its cache for the whole run and never frees it; the leak
+// checker of the sanitizer builds is told so in every program that measures
+// fonts (the runner included), and keeps quiet about it on standard error.
+// Weak, so that a program's own settings take their place; without a
+// sanitizer nothing calls them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+
 namespace plat::print {
 namespace {
 
