@@ -154,6 +154,20 @@ TEST_F(Formulare, DocumentsHeldOpenElsewhereStopTheRunUntouched) {
   }
 }
 
+TEST_F(Formulare, AnOlderDaysDocumentOpenInWriterIsNotRewritten) {
+  lege_an(akte("Antrag_004711_05.12.2026.html"), "alt", 2026, 12, 5);
+  lege_an(akte(".~lock.Antrag_004711_05.12.2026.html#"), "", 2026, 12, 5);
+  fall_.benutzer().antworte(false);  // not today: the older day's file again
+  EXPECT_FALSE(html_form("neu"));
+  ASSERT_EQ(fall_.benutzer().meldungen().size(), 1u);
+  EXPECT_EQ(
+      fall_.benutzer().meldungen()[0].rfind("Es ist bereits ein C:\\Daten\\Scans\\Dokumente\\"
+                                            "004711\\Antrag\\Antrag_004711_05.12.2026.html offen!",
+                                            0),
+      0u);
+  EXPECT_EQ(bt::test::lies_bytes(akte("Antrag_004711_05.12.2026.html")), "alt");
+}
+
 TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
   bt::test::Aufzeichnung rec(laufwerk_ / "aufrufe");
   struct Fall {
@@ -274,7 +288,7 @@ TEST_F(OdtFormular, TodaysCopyIsReplacedOnlyWhenTheUserSaysSo) {
   }
 }
 
-TEST_F(OdtFormular, AnOlderCopyIsLeftOrReplacedByTheAnswer) {
+TEST_F(OdtFormular, AnOlderCopyIsMadeAgainTodayOrKeptAsItIs) {
   lege_an(host("Daten/F/Sterbefall.odt"), "Vorlage", 2026, 1, 1);
   for (bool ja : {true, false}) {
     fs::remove_all(host("Daten/Scans"));
@@ -283,7 +297,8 @@ TEST_F(OdtFormular, AnOlderCopyIsLeftOrReplacedByTheAnswer) {
     fall_.benutzer().antworte(ja);
     EXPECT_TRUE(odt_form());
     EXPECT_EQ(protokoll()[0].titel, "Diese Datei ist schon vorhanden mit Datum vom 03.12.2026!");
-    EXPECT_EQ(bt::test::lies_bytes(kopie("03.12.2026")), ja ? "ausgefuellt" : "Vorlage");
+    // No keeps the older copy with what was filled in, and goes on with it.
+    EXPECT_EQ(bt::test::lies_bytes(kopie("03.12.2026")), "ausgefuellt");
     EXPECT_EQ(fs::exists(kopie("11.12.2026")), ja);
   }
 }

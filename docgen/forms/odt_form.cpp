@@ -81,10 +81,19 @@ bool odt_form(const FormArgumente& argumente) {
     if (!spaeter || !frage_ueberschreiben()) return false;
     if (!kopiere_vorlage(quelle, n.datei)) return false;
   } else if (const auto datum = neuestes_datum(n)) {
-    if (!frage_nochmal(*datum)) auf_tag_setzen(n, *datum);
-    cFileODT = Value(n.datei);
-    cFilepdf = Value(n.pdf);
-    if (!kopiere_vorlage(quelle, n.datei)) return false;
+    if (frage_nochmal(*datum)) {
+      if (!kopiere_vorlage(quelle, n.datei)) return false;
+    } else {
+      // The older day's copy goes on as it is: it holds what the user filled
+      // in, which a fresh copy of the template would wipe out.
+      auf_tag_setzen(n, *datum);
+      cFileODT = Value(n.datei);
+      cFilepdf = Value(n.pdf);
+      if (plat::files::in_benutzung(n.datei)) {
+        melde_offen(n.datei);
+        return false;
+      }
+    }
   } else {
     if (!kopiere_vorlage(quelle, n.datei)) return false;
   }

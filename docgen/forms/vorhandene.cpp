@@ -46,7 +46,14 @@ bool vorhandene_html(DokumentNamen& n) {
     return frage_ueberschreiben();
   }
   if (const auto datum = neuestes_datum(n)) {
-    if (!frage_nochmal(*datum)) auf_tag_setzen(n, *datum);
+    if (!frage_nochmal(*datum)) {
+      auf_tag_setzen(n, *datum);
+      // The older day's file is written again: not while Writer holds it.
+      if (plat::files::in_benutzung(n.datei)) {
+        melde_offen(n.datei);
+        return false;
+      }
+    }
   }
   return true;
 }
