@@ -38,18 +38,17 @@ const Spalte& spalte_odt_form();
 
 // What the generator hands over. Paths are Windows paths (code page 850).
 struct Sendung {
-  std::string dokument;  // cFilehtml or cFileODT
-  std::string
-      dokument_marke;        // "&cFilehtml" or "&cFileODT": its run variable, for the program calls
-  std::string pdf;           // cFilepdf
-  bool ist_html = true;      // the document text is rewritten before a plain PDF
-  std::string dokumenttext;  // the HTML as written (Windows-1252); "" for ODT
-  std::string viewerliste;   // text of PdfProgLinks.txt; "" when none
-  std::string mail_adr;      // cMail_Adr
-  std::string mail_betr;     // cMail_Betr
-  std::string mail_body;     // cMail_Body
-  std::string notiz_bez;     // cNotiz_Bez; "" for no note
-  std::string mailprogramm;  // the mail client's path
+  std::string dokument;        // cFilehtml or cFileODT
+  std::string dokument_marke;  // its run variable's mark for program calls: "&cFilehtml"
+  std::string pdf;             // cFilepdf
+  bool ist_html = true;        // the document text is rewritten before a plain PDF
+  std::string dokumenttext;    // the HTML as written (Windows-1252); "" for ODT
+  std::string viewerliste;     // text of PdfProgLinks.txt; "" when none
+  std::string mail_adr;        // cMail_Adr
+  std::string mail_betr;       // cMail_Betr
+  std::string mail_body;       // cMail_Body
+  std::string notiz_bez;       // cNotiz_Bez; "" for no note
+  std::string mailprogramm;    // the mail client's path
 };
 
 bool stelle_zu(const Spalte& spalte, const Sendung& s);
