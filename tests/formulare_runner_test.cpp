@@ -124,9 +124,12 @@ TEST_F(FormRunner, InTheHostApplicationTheFormIsNotedWithoutAQuestion) {
   std::string variante01 = kText;
   variante01.replace(0, 11, "HTML_Form_01");
   variante01.replace(variante01.find("F\\Test.txt"), 10, "F\\Test01.txt");
+  variante01.replace(variante01.find("Test gemailt"), 12, "Variante 01");
   const auto r01 = lauf({"--answer", "no", "eval", variante01}, vozu());
   EXPECT_EQ(r01.rc, 0) << r01.fehler;
   EXPECT_NE(r01.fehler.find("Möchten Sie das Formular mailen"), std::string::npos) << r01.fehler;
+  // No never notes the form in variant 01, also in "VOZU.EXE".
+  EXPECT_EQ(notiz().find("Variante 01"), std::string::npos);
 }
 
 TEST_F(FormRunner, CtrlConvertsTheFormAndTheReaderShowsIt) {
