@@ -15,6 +15,7 @@ const std::vector<Befehl>& befehle() {
       {"replace", "FILE", 1, replace_befehl},
       {"layout", "FILE [--font FACE] [--size PT] [--zeile CM] [--variante 01]", 1, layout_befehl,
        9},
+      {"inditext", "ORDNER [--variante 01]", 1, inditext_befehl, 3, true},
   };
   return alle;
 }

@@ -14,6 +14,7 @@ namespace docgen::lauf {
 inline constexpr int kErfolg = 0;
 inline constexpr int kAusdruckFehler = 1;  // an evaluation failed (shown and logged)
 inline constexpr int kAufrufFehler = 2;    // bad command line, data folder or case
+inline constexpr int kKeinDokument = 3;    // the driver made no document (cancelled, edit mode)
 
 struct Befehl {
   const char* name;
@@ -24,6 +25,9 @@ struct Befehl {
   // Options may follow, up to this many arguments in all (0: exactly
   // anzahl_argumente); the command checks them itself.
   int hoechstens = 0;
+  // The command shows windows (the list window, questions) when a display is
+  // there and nothing is answered ahead.
+  bool mit_fenster = false;
 };
 
 const std::vector<Befehl>& befehle();
@@ -48,6 +52,7 @@ std::filesystem::path& start_ordner();
 int replace_befehl(const std::vector<std::string>& argumente);
 int eval_befehl(const std::vector<std::string>& argumente);
 int type_befehl(const std::vector<std::string>& argumente);
+int inditext_befehl(const std::vector<std::string>& argumente);
 int layout_befehl(const std::vector<std::string>& argumente);
 
 }  // namespace docgen::lauf

@@ -4,11 +4,17 @@
 //
 //   docgen [--drive C=DIR] --data DIR [--case N] [--set NAME=VALUE]...
 //          [--answer yes|no]... [--choose N]... [--keys shift,ctrl,alt] COMMAND ARGS...
+//
+// Commands that show windows (inditext) open them when a display is there and
+// no --answer, --choose or --keys is given.
 #include <unistd.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +24,7 @@
 #include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
+#include "platform/gui/benutzer_qt.h"
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
@@ -148,6 +155,19 @@ Optionen lies_optionen(int argc, char** argv) {
   return o;
 }
 
+// A display the windows can open on (tests run their windows offscreen and
+// answer ahead).
+bool anzeige_vorhanden() {
+  const auto gesetzt = [](const char* name) {
+    const char* w = std::getenv(name);
+    return w && *w;
+  };
+  const char* plattform = std::getenv("QT_QPA_PLATFORM");
+  if (plattform && (std::string(plattform) == "offscreen" || std::string(plattform) == "minimal"))
+    return false;
+  return gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +186,15 @@ int main(int argc, char** argv) {
       throw Fehler{std::string("Aufruf: docgen ... ") + befehl->name + " " + befehl->argumente};
 
     // Without a display, message boxes go to standard error and questions
-    // take the answers given on the command line.
+    // take the answers given on the command line. A command that shows
+    // windows opens them when a display is there and nothing was answered
+    // ahead: the list window, the questions and the messages are then the
+    // user's.
+    const bool mit_fenster = befehl->mit_fenster && anzeige_vorhanden() && o.antworten.empty() &&
+                             o.wahlen.empty() && o.tasten.empty();
+    std::unique_ptr<QApplication> anwendung;
+    if (mit_fenster) anwendung = std::make_unique<QApplication>(argc, argv);
+    plat::gui::QtBenutzer fenster_benutzer;
     plat::ui::SkriptBenutzer benutzer(true);
     benutzer.streng();
     for (bool a : o.antworten) benutzer.antworte(a);
@@ -175,7 +203,8 @@ int main(int argc, char** argv) {
     benutzer.setze_wahl_hinweis(
         plat::text::utf8_to_cp850("Mit --choose N wählt docgen den Eintrag N (0: Esc)."));
     for (auto t : o.tasten) benutzer.halte(t);
-    plat::ui::BenutzerWechsel wechsel(benutzer);
+    plat::ui::BenutzerWechsel wechsel(
+        mit_fenster ? static_cast<plat::ui::Benutzer&>(fenster_benutzer) : benutzer);
 
     docgen::registriere_vorlagenfunktionen();
     docgen::HostDaten host(o.host);
@@ -198,5 +227,11 @@ int main(int argc, char** argv) {
     return kAufrufFehler;
   } catch (const plat::expr::AuswertungAbbruch&) {
     return kAusdruckFehler;  // shown and logged already
+  } catch (const plat::ui::KeineWahl& f) {
+    std::cerr << "docgen: "
+              << plat::text::convert_lossy(f.what(), plat::text::CodePage::Cp850,
+                                           plat::text::CodePage::Utf8)
+              << "\n";
+    return kAufrufFehler;
   }
 }

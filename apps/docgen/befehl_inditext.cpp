@@ -1,0 +1,96 @@
+// inditext FOLDER [--variante 01]: the individual-text driver for the case,
+// as the office application calls it: Inditext_1 (or Inditext_01) on the
+// document folder FOLDER ("F\"). The list window, the questions and the
+// modifier keys are those of the run (a display, or --choose, --answer and
+// --keys). Afterwards the documents the run wrote or rewrote are printed, one
+// host path a line: the files of the case folder, the letter under C:\DERA
+// and the page images made in the document folder.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "apps/docgen/befehle.h"
+#include "docgen/drivers/inditext.h"
+#include "docgen/forms/form_werte.h"
+#include "docgen/placeholders/texthilfen.h"
+#include "platform/expr/fehler.h"
+#include "platform/files/pfad.h"
+#include "platform/runtime/variablen.h"
+#include "platform/tables/arbeitsbereiche.h"
+
+namespace docgen::lauf {
+namespace {
+
+namespace fs = std::filesystem;
+using Stand = std::map<fs::path, fs::file_time_type>;
+
+void merke(Stand& stand, const fs::path& pfad) {
+  std::error_code ec;
+  if (fs::is_regular_file(pfad, ec)) {
+    stand[pfad] = fs::last_write_time(pfad, ec);
+    return;
+  }
+  if (!fs::is_directory(pfad, ec)) return;
+  for (auto it = fs::recursive_directory_iterator(pfad, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) stand[it->path()] = it->last_write_time(ec);
+}
+
+std::string host_text(std::string_view name) {
+  const plat::rt::Value* v = plat::rt::finde_variable(name);
+  return v && v->ist_text() ? v->text() : std::string();
+}
+
+// The places where a run writes documents.
+Stand dokumente(const std::string& cFAV) {
+  const std::string cDatver = host_text("cDatver");
+  Stand stand;
+  std::string fall;
+  if (plat::tables::Tabelle* t = docgen::tabelle_von(std::string_view("1"))) {
+    if (const int pos = t->feld_pos("auftrnr"); pos > 0 && !t->eof())
+      fall = formen::fallnummer_text(t->lese(pos).zahl());
+  }
+  if (!fall.empty()) merke(stand, plat::files::host_pfad(cDatver + "Scans\\Dokumente\\" + fall));
+  merke(stand, plat::files::host_pfad(cDatver + cFAV));
+  merke(stand, plat::files::host_pfad("C:\\DERA\\HTML_Brief.html"));
+  merke(stand, plat::files::host_pfad("C:\\DERA\\HTML_Brief.pdf"));
+  return stand;
+}
+
+}  // namespace
+
+int inditext_befehl(const std::vector<std::string>& argumente) {
+  const std::string& cFAV = argumente.at(0);
+  bool variante_01 = false;
+  for (std::size_t i = 1; i < argumente.size(); i += 2) {
+    const bool hat_wert = i + 1 < argumente.size();
+    if (argumente[i] == "--variante" && hat_wert &&
+        (argumente[i + 1] == "01" || argumente[i + 1] == "1")) {
+      variante_01 = argumente[i + 1] == "01";
+    } else {
+      std::cerr << "docgen: inditext kennt nur --variante 01 oder --variante 1\n";
+      return kAufrufFehler;
+    }
+  }
+  if (cFAV.size() < 2 || (cFAV.back() != '\\' && cFAV.back() != '/')) {
+    std::cerr << "docgen: inditext erwartet den Dokumentordner mit Trenner, etwa 'F\\'\n";
+    return kAufrufFehler;
+  }
+
+  const Stand vorher = dokumente(cFAV);
+  bool ergebnis = false;
+  try {
+    const plat::rt::Value ordner(cFAV);
+    ergebnis = variante_01 ? Inditext_01(nullptr, ordner) : Inditext_1(nullptr, ordner);
+  } catch (const plat::expr::AuswertungAbbruch&) {
+    return kAusdruckFehler;  // shown and logged already
+  }
+  for (const auto& [pfad, zeit] : dokumente(cFAV)) {
+    const auto alt = vorher.find(pfad);
+    if (alt == vorher.end() || alt->second != zeit) std::cout << pfad.string() << "\n";
+  }
+  return ergebnis ? kErfolg : kKeinDokument;
+}
+
+}  // namespace docgen::lauf
