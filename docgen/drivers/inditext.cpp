@@ -105,7 +105,9 @@ void bearbeiten(const std::string& cDatver, const std::string& index_pfad, const
       meldung("Nach den Variablen unbedingt einen Leerschritt einbauen!");
     return;
   }
-  office::starte(office::kWriterWartend, cFile, false);
+  // The template's full path, quoted: the office suite runs in the data
+  // folder too, but only a full path reaches it as a path on every system.
+  office::starte(office::kWriterWartend, "\"" + cDatver + cFile + "\"", false);
 }
 
 // The background's name as it stands on disk. The names in the index and the
@@ -140,7 +142,8 @@ struct Umwandlung {
 
 // Turns the background `cFormular` into a PNG beside it when `u` applies: an
 // existing PNG is used, else the office suite converts the source into the
-// folder `ziel`. The user's confirmation of the message is the wait.
+// folder `ziel` (quoted). The user's confirmation of the message is the
+// wait; a quick confirmation is followed by a bounded wait for the image.
 void umwandeln(std::string& cFormular, const Umwandlung& u, const std::string& cDatver,
                const std::string& ziel) {
   const std::string g = gross850(cFormular);
@@ -155,7 +158,7 @@ void umwandeln(std::string& cFormular, const Umwandlung& u, const std::string& c
     return;
   }
   plat::rt::setze_variable(u.variable, Value(cFormular));
-  office::starte(u.programm, office::zu_png(ziel, cFormular), true);
+  office::starte(u.programm, office::zu_png(ziel, "\"" + cDatver + cFormular + "\""), true);
   meldung(cFormular + " wird in eine PNG_Datei umgewandelt.");
   if (!warte_auf_datei(cDatver + png)) {
     meldung("Umwandeln in PNG-Datei hat nicht geklappt!");
@@ -253,13 +256,15 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
         {".DOC", nullptr, "cFormularDOC", office::kWriter},
         {".ODT", nullptr, "cFormularDOC", office::kWriter},
     };
-    for (const Umwandlung& u : arten) umwandeln(e.cFormular, u, cDatver, cFAVp);
+    for (const Umwandlung& u : arten)
+      umwandeln(e.cFormular, u, cDatver, "\"" + cDatver + cFAVp + "\"");
   } else {
     const Umwandlung arten[] = {
         {".PDF", "ORIGINAL.PDF", "cFormularPDF", office::kDraw},
         {".DOC", nullptr, "cFormularDOC", office::kWriter},
     };
-    for (const Umwandlung& u : arten) umwandeln(e.cFormular, u, cDatver, "\"F\"");
+    // This variant always writes the page image into the folder "F".
+    for (const Umwandlung& u : arten) umwandeln(e.cFormular, u, cDatver, "\"" + cDatver + "F\"");
   }
   if (plat::files::datei_existiert(cDatver + e.cFormular))
     e.cFormular = wie_auf_der_platte(cDatver, e.cFormular);
