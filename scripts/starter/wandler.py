@@ -213,7 +213,7 @@ def protokoll(ordner):
 # export filter in one go. Returns "" or what went wrong.
 BASIC_MODUL = """
 Function Umwandeln(quelle As String, ziel As String, filter As String, optionen As String, _
-                   importfilter As String, filtertabelle As String) As String
+                   importfilter As String, filtertabelle As String, seitenbild As Boolean) As String
   On Error GoTo Fehler
   Dim doc As Object
   Dim laden(4) As New com.sun.star.beans.PropertyValue
@@ -231,6 +231,7 @@ Function Umwandeln(quelle As String, ziel As String, filter As String, optionen 
     Umwandeln = "LibreOffice kann die Datei nicht laden"
     Exit Function
   End If
+  If seitenbild Then SeiteFuelltBild(doc)
   REM Without a filter name: the one for the kind of document (service=filter;...).
   Dim paar
   If filter = "" Then
@@ -260,6 +261,34 @@ Fehler:
   On Error Resume Next
   If Not IsNull(doc) Then doc.close(True)
 End Function
+
+REM A picture opens as a drawing whose page has margins, the picture shrunk to fit
+REM between them; a scanned form page that becomes a page image must fill the page,
+REM its fields being placed from the picture's corners. The page takes the
+REM picture's own size (96 dpi when the file states none) and loses its margins.
+Sub SeiteFuelltBild(doc As Object)
+  If Not doc.supportsService("com.sun.star.drawing.DrawingDocument") Then Exit Sub
+  If doc.getDrawPages().getCount() <> 1 Then Exit Sub
+  Dim seite As Object, bild As Object
+  seite = doc.getDrawPages().getByIndex(0)
+  If seite.getCount() <> 1 Then Exit Sub
+  bild = seite.getByIndex(0)
+  If Not bild.supportsService("com.sun.star.drawing.GraphicObjectShape") Then Exit Sub
+  Dim breite As Long, hoehe As Long
+  breite = bild.Graphic.Size100thMM.Width
+  hoehe = bild.Graphic.Size100thMM.Height
+  If breite <= 0 Or hoehe <= 0 Then
+    breite = CLng(bild.Graphic.SizePixel.Width * 2540 / 96)
+    hoehe = CLng(bild.Graphic.SizePixel.Height * 2540 / 96)
+  End If
+  seite.BorderLeft = 0 : seite.BorderRight = 0 : seite.BorderTop = 0 : seite.BorderBottom = 0
+  seite.Width = breite : seite.Height = hoehe
+  Dim punkt As New com.sun.star.awt.Point
+  Dim groesse As New com.sun.star.awt.Size
+  groesse.Width = breite : groesse.Height = hoehe
+  bild.setPosition(punkt)
+  bild.setSize(groesse)
+End Sub
 """
 
 
@@ -361,11 +390,13 @@ class Instanz:
         tabelle = ";".join("%s=%s" % (art, filter[endung.lower()])
                            for art, filter in EXPORTFILTER.items() if endung.lower() in filter)
         zwischen = zwischenname(ziel)
+        # A picture that becomes a page image fills the page.
+        seitenbild = quelle.suffix.lower() in BILDDATEIEN and endung.lower() in BILDZIELE
         try:
             fehler = self.skript.invoke(
                 (uno.systemPathToFileUrl(str(quelle.absolute())),
                  uno.systemPathToFileUrl(str(zwischen)), filtername, optionen, importfilter,
-                 tabelle), (), ())[0]
+                 tabelle, seitenbild), (), ())[0]
             if fehler:
                 raise Fehler("%s: %s" % (quelle, fehler))
             os.replace(zwischen, ziel)
@@ -378,6 +409,12 @@ class Instanz:
         finally:
             with contextlib.suppress(OSError):
                 zwischen.unlink()
+
+
+# Picture files, which open as a drawing, and the picture formats they become as
+# page images.
+BILDDATEIEN = (".png", ".jpg", ".jpeg", ".gif", ".bmp", ".tif", ".tiff")
+BILDZIELE = ("png", "jpg", "jpeg")
 
 
 def anfrage_umwandeln(instanz, anfrage):

@@ -152,6 +152,54 @@ def brief_zeilen(html):
     return [woerter(z) for z in text.splitlines() if z.strip()]
 
 
+def png_zeilen(pfad):
+    """Width, height and the rows of grey values (0 black .. 255 white) of an 8-bit PNG
+    without interlacing, as LibreOffice and our drawings write them."""
+    import struct
+    import zlib
+    daten = Path(pfad).read_bytes()
+    pos, idat = 8, b""
+    while pos < len(daten):
+        laenge, art = struct.unpack(">I4s", daten[pos:pos + 8])
+        inhalt = daten[pos + 8:pos + 8 + laenge]
+        if art == b"IHDR":
+            breite, hoehe, tiefe, farbtyp = struct.unpack(">IIBB", inhalt[:10])
+        elif art == b"IDAT":
+            idat += inhalt
+        pos += 12 + laenge
+    assert tiefe == 8, tiefe
+    bpp = {0: 1, 2: 3, 4: 2, 6: 4}[farbtyp]
+    roh, zeilen, vorige = zlib.decompress(idat), [], bytearray(breite * bpp)
+    schritt = breite * bpp + 1
+    for y in range(hoehe):
+        filt, z = roh[y * schritt], bytearray(roh[y * schritt + 1:(y + 1) * schritt])
+        for i in range(len(z)):
+            a = z[i - bpp] if i >= bpp else 0
+            b, c = vorige[i], vorige[i - bpp] if i >= bpp else 0
+            if filt == 1:
+                z[i] = (z[i] + a) & 255
+            elif filt == 2:
+                z[i] = (z[i] + b) & 255
+            elif filt == 3:
+                z[i] = (z[i] + (a + b) // 2) & 255
+            elif filt == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                z[i] = (z[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        vorige = z
+        zeilen.append([min(z[x * bpp:x * bpp + min(bpp, 3)]) for x in range(breite)])
+    return breite, hoehe, zeilen
+
+
+def dunkles_rechteck(pfad):
+    """Where the drawing of a page image lies: the box around its dark pixels, as
+    fractions of the image's width and height."""
+    breite, hoehe, zeilen = png_zeilen(pfad)
+    xs = [x for z in zeilen for x, g in enumerate(z) if g < 128]
+    ys = [y for y, z in enumerate(zeilen) if any(g < 128 for g in z)]
+    return min(xs) / breite, min(ys) / hoehe, max(xs) / breite, max(ys) / hoehe
+
+
 class Umwandlung(unittest.TestCase):
     # One warm instance for the class; the tests that end it start their own.
     @classmethod
@@ -245,6 +293,17 @@ class Umwandlung(unittest.TestCase):
             self.assertIn("wandler: warm,", aus, quelle)
             datei = ausgabe / (quelle.stem + "." + ziel[:3])
             self.assertEqual(datei.read_bytes()[:len(anfang)], anfang, datei)
+
+    def test_a_scanned_page_becomes_a_page_image_that_it_fills(self):
+        # The drivers turn a scanned form page into a PNG page image; its fields are
+        # placed from the picture's corners, so the picture must fill the page.
+        ausgabe = self.tmp / "bild"
+        rc, aus = self.starter.wandle(self.dokumente / "seite1.png", ausgabe, "png")
+        self.assertEqual(rc, 0, aus)
+        vorher = dunkles_rechteck(self.dokumente / "seite1.png")
+        nachher = dunkles_rechteck(ausgabe / "seite1.png")
+        for a, b in zip(vorher, nachher):
+            self.assertAlmostEqual(a, b, delta=0.01, msg="%s %s" % (vorher, nachher))
 
     def test_two_conversions_started_at_once_both_arrive_and_replace_the_old_pdf(self):
         for route in ("warm", "kalt"):
