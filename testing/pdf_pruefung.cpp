@@ -38,8 +38,9 @@ std::string shell_wort(const std::string& s) {
 std::string entschluesselt(const std::string& s) {
   std::string r;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.compare(i, 4, "\\x20") == 0) {
-      r += ' ';
+    if (s.compare(i, 4, "\\x20") == 0 || s.compare(i, 4, "\\x0a") == 0 ||
+        s.compare(i, 4, "\\x0d") == 0) {
+      r += s[i + 3] == '0' ? ' ' : s[i + 3] == 'a' ? '\n' : '\r';
       i += 3;
     } else if (s.compare(i, 2, "\\\\") == 0) {
       r += '\\';
@@ -76,8 +77,9 @@ PdfInhalt lies_pdf(const std::string& pfad) {
       r.seiten.push_back(s);
     } else if (art == "feld") {
       PdfFeld f;
-      z >> f.seite >> f.typ >> f.name >> f.links >> f.oben >> f.rechts >> f.unten;
+      z >> f.seite >> f.typ >> f.name >> f.links >> f.oben >> f.rechts >> f.unten >> f.wert;
       f.name = entschluesselt(f.name);
+      f.wert = f.wert == "-" ? "" : entschluesselt(f.wert);
       r.felder.push_back(f);
     } else if (art == "bild") {
       PdfRechteck b;

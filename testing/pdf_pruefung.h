@@ -25,6 +25,7 @@ struct PdfSeite {
 struct PdfFeld : PdfRechteck {
   std::string typ;   // "text", "textarea", "checkbox", "radio", "button"
   std::string name;  // the field's full name
+  std::string wert;  // its value (UTF-8; a check box's state name), "" when it has none
 };
 
 struct PdfWort : PdfRechteck {

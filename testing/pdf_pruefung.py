@@ -3,13 +3,14 @@
 measured from the top left corner of the page:
 
   seite N BREITE HOEHE
-  feld N TYP NAME LINKS OBEN RECHTS UNTEN        (AcroForm widgets; TYP text,
-                                                  textarea, checkbox, radio, button)
+  feld N TYP NAME LINKS OBEN RECHTS UNTEN WERT   (AcroForm widgets; TYP text,
+                                                  textarea, checkbox, radio, button;
+                                                  WERT the field's value, "-" for none)
   bild N LINKS OBEN RECHTS UNTEN                 (placed images)
   wort N LINKS OBEN RECHTS UNTEN TEXT            (text layer, pdftotext -bbox)
 
-Names and words are written with their blanks as "\\x20" so that a line
-splits at blanks.  Usage: pdf_pruefung.py FILE.pdf
+Names, values and words are written with their blanks as "\\x20" (line
+ends as "\\x0a" and "\\x0d") so that a line splits at blanks.  Usage: pdf_pruefung.py FILE.pdf
 """
 import html
 import re
@@ -23,7 +24,8 @@ MM = 25.4 / 72.0
 
 
 def wort_text(s):
-    return s.replace("\\", "\\\\").replace(" ", "\\x20")
+    return (s.replace("\\", "\\\\").replace(" ", "\\x20").replace("\n", "\\x0a")
+            .replace("\r", "\\x0d"))
 
 
 def feldname(anno):
@@ -113,8 +115,11 @@ def main(pfad):
                 continue
             r = [float(v) for v in a["/Rect"]]
             name = feldname(a)
-            zeilen.append("feld %d %s %s %s" % (nr, feldtyp(a), wort_text(name) or "-",
-                                                 mm(min(r[0], r[2]), max(r[1], r[3]), max(r[0], r[2]), min(r[1], r[3]))))
+            wert = geerbt(a, "/V")
+            wert = str(wert).lstrip("/") if wert is not None else ""
+            zeilen.append("feld %d %s %s %s %s" % (nr, feldtyp(a), wort_text(name) or "-",
+                                                    mm(min(r[0], r[2]), max(r[1], r[3]), max(r[0], r[2]), min(r[1], r[3])),
+                                                    wort_text(wert) or "-"))
         inhalt = seite.get_contents()
         if inhalt is not None:
             gefunden = []

@@ -20,8 +20,13 @@
 #include "platform/text/codepage.h"
 #include "testing/pdf_pruefung.h"
 #include "tests/demo_lauf.h"
+#include "tests/formular_soll.h"
 
 namespace {
+
+using bt::test::name_passt;
+using bt::test::Soll;
+using bt::test::soll_aus;
 
 namespace fs = std::filesystem;
 using plat::rt::Value;
@@ -29,76 +34,6 @@ using plat::rt::Value;
 const std::string kFont = "Arial";
 const std::string kGroesse = "11pt";
 const std::string kZeile = "0.49cm";
-
-// What the definition text says of one field.
-struct Soll {
-  int seite;
-  std::string art;  // "text", "textarea", "checkbox", "radio" or "ueber" (text over the form)
-  std::string name;
-  int x, y;
-  std::string text;  // for text over the form
-};
-
-// The fields of a definition text, page by page, read from their position suffixes.
-std::vector<Soll> soll_aus(const std::string& definition,
-                           const std::vector<std::pair<std::string, std::string>>& texte) {
-  std::vector<Soll> r;
-  int seite = 1;
-  const std::regex platzhalter(R"(\$\((.*?)\) )");
-  const std::regex zahlen(R"(^(.*?)((?:,\d+)+)$)");
-  for (auto it = std::sregex_iterator(definition.begin(), definition.end(), platzhalter);
-       it != std::sregex_iterator(); ++it) {
-    std::string inhalt = (*it)[1];
-    if (inhalt.find(".png'") != std::string::npos) {
-      ++seite;
-      continue;
-    }
-    std::smatch m;
-    std::string ausdruck;
-    std::vector<int> z;
-    if (std::regex_match(inhalt, m, zahlen)) {
-      ausdruck = m[1];
-      std::string liste = m[2];
-      for (std::size_t a = 1, e; a <= liste.size(); a = e + 1) {
-        e = liste.find(',', a);
-        if (e == std::string::npos) e = liste.size();
-        z.push_back(std::stoi(liste.substr(a, e - a)));
-      }
-    }
-    if (!ausdruck.empty() && ausdruck.find_first_not_of("0123456789") == std::string::npos) {
-      // A number in place of the expression: an empty box (or text area) of that size.
-      z.insert(z.begin(), std::stoi(ausdruck));
-      ausdruck.clear();
-    }
-    Soll s{seite, "", "Textfeld1", z.size() >= 2 ? z[z.size() - 2] : 0, z.empty() ? 0 : z.back(),
-           ""};
-    if (z.size() == 2) {
-      s.art = "ueber";
-      for (const auto& [platz, text] : texte)
-        if (platz == inhalt) s.text = text;
-    } else if (z.size() == 4) {
-      s.art = "textarea";
-    } else if (ausdruck.find("'CX'") != std::string::npos ||
-               ausdruck.find("'Cx'") != std::string::npos) {
-      s.art = "checkbox";
-      s.name = "CHECKBOX1";
-    } else if (std::smatch r1; std::regex_search(ausdruck, r1, std::regex(R"('(R\w*)[xX]')"))) {
-      s.art = "radio";
-      s.name = r1[1];
-    } else {
-      s.art = "text";
-    }
-    r.push_back(s);
-  }
-  return r;
-}
-
-bool name_passt(const std::string& ist, const std::string& soll) {
-  // LibreOffice numbers fields that share a name: "Textfeld1", "Textfeld1_2", ...
-  if (ist == soll) return true;
-  return ist.rfind(soll + "_", 0) == 0 &&
-         ist.find_first_not_of("0123456789", soll.size() + 1) == std::string::npos;
-}
 
 // How the HTML becomes a PDF: LibreOffice's command line as the delivery's
 // command names it, or the delivery itself through the Writer launcher.

@@ -1,0 +1,252 @@
+// The document driver on the demo data as the office uses it: the runner's
+// inditext command, the launchers at the office programs' paths and the real
+// LibreOffice. Every entry of the demo index gives its document, read back as
+// the office reads it; the PDF background becomes a page image once; Shift,
+// Alt and Esc; the older driver keeps a JPG background; the positioned demo
+// form keeps its two pages and every field where its definition puts it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text/codepage.h"
+#include "testing/pdf_pruefung.h"
+#include "testing/startaufzeichnung.h"
+#include "testing/temp_ordner.h"
+#include "tests/docgen_aufruf.h"
+#include "tests/formular_soll.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using docgen::test::Ergebnis;
+using docgen::test::lies_datei;
+
+// The drive with the launchers and the warm converter, shared by the tests.
+class Buero {
+ public:
+  Buero() {
+    ::setenv("BT_WANDLER_ORDNER", (basis_ / "wandler").c_str(), 1);
+    ::setenv("BT_WANDLER_LEERLAUF", "300", 1);
+    // No viewer, mail composer or editing window: the runs have no display.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string befehl = "BT_PDF_BETRACHTER=true BT_MAILPROGRAMM=true bash " BT_SOURCE_DIR
+                               "/scripts/install-launchers.sh '" +
+                               basis_ / "c" + "' '" + basis_ / "keine-daten" + "' >/dev/null";
+    // The office's working folder for letters and exports.
+    fs::create_directories(basis_ / "c/DERA");
+    bereit_ = std::system("command -v soffice >/dev/null") == 0 && std::system(befehl.c_str()) == 0;
+  }
+  ~Buero() {
+    std::ifstream f(basis_ / "wandler/dienst.pid");
+    pid_t pid = 0;
+    if (f >> pid && pid > 0) {
+      ::killpg(pid, SIGTERM);
+      for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ::killpg(pid, SIGKILL);
+    }
+  }
+  bool bereit() const { return bereit_; }
+  std::string laufwerk() const { return basis_ / "c"; }
+
+ private:
+  bt::test::TempOrdner basis_;
+  bool bereit_ = false;
+};
+
+Buero* buero = nullptr;
+
+class InditextE2e : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { buero = new Buero; }
+  static void TearDownTestSuite() {
+    delete buero;
+    buero = nullptr;
+  }
+  void SetUp() override {
+    if (!buero->bereit()) GTEST_SKIP() << "LibreOffice or the launchers are missing";
+    fs::copy(BT_BINARY_DIR "/demo/data", daten_.pfad(), fs::copy_options::recursive);
+  }
+
+  // The runner on this test's copy of the demo data, for case 1001.
+  Ergebnis inditext(std::vector<std::string> optionen, const std::string& variante = "") {
+    std::vector<std::string> a = {"--drive", "C=" + buero->laufwerk(), "--case", "1001"};
+    a.insert(a.end(), optionen.begin(), optionen.end());
+    a.insert(a.end(), {"inditext", "F\\"});
+    if (!variante.empty()) a.insert(a.end(), {"--variante", variante});
+    return docgen::test::docgen(a, daten_ / "stderr.txt", daten_.pfad());
+  }
+  // The printed path that ends in `ende`, or "".
+  static std::string gedruckt(const Ergebnis& e, const std::string& ende) {
+    std::size_t a = 0;
+    while (a < e.aus.size()) {
+      std::size_t z = e.aus.find('\n', a);
+      if (z == std::string::npos) z = e.aus.size();
+      const std::string zeile = e.aus.substr(a, z - a);
+      if (zeile.size() >= ende.size() &&
+          zeile.compare(zeile.size() - ende.size(), ende.size(), ende) == 0)
+        return zeile;
+      a = z + 1;
+    }
+    return "";
+  }
+  static std::string alle_werte(const bt::test::PdfInhalt& pdf) {
+    std::string r;
+    for (const auto& f : pdf.felder) r += f.wert + "|";
+    return r;
+  }
+
+  bt::test::TempOrdner daten_;
+};
+
+TEST_F(InditextE2e, JedeZeileDesDemoIndexErgibtIhrDokument) {
+  struct Eintrag {
+    int nummer;
+    const char* form;
+    const char* endung;
+    std::vector<const char*> gelesen;  // text of the page or values of its fields
+    const char* seitenbild;            // made once in the form folder, or ""
+  };
+  const std::vector<Eintrag> eintraege = {
+      {1,
+       "Brief",
+       ".pdf",
+       {"Sehr geehrter Herr Schäfer,",
+        "Die Beisetzung ist am Montag, 14. Dezember 2026 um 15.30 Uhr",
+        "Die Trauerfeier ist am Montag, dem 14.12.2026, um 14.30 Uhr in der Kirche St. Marien"},
+       ""},
+      {2,
+       "Grabantrag",
+       ".pdf",
+       {"Schäfer|", "Hans-Jürgen|", "03.05.1941|", "Südfriedhof Köln|", "X|"},
+       ""},
+      {3,
+       "Vollmacht",
+       ".pdf",
+       {"V O L L M A C H T", "Hans-Jürgen Schäfer",
+        "geboren am 03.05.1941, gestorben am 08.12.2026"},
+       ""},
+      {4, "Trauerdruck", ".pdf", {}, ""},
+      {5,
+       "Urne",
+       ".pdf",
+       {"Südfriedhof Köln|",
+        "Friedhofsverwaltung der Stadt Köln Melaten-Friedhof, Aachener Straße 204, 50931 Köln|"},
+       "Urnenanforderung.png"},
+      {6, "Ueberfuehrung", ".pdf", {"Schäfer, Hans-Jürgen|", "Köln-Sülz|"}, "Ueberfuehrung.png"},
+  };
+  for (const Eintrag& e : eintraege) {
+    SCOPED_TRACE(e.form);
+    // Ctrl: every document as a PDF at once; no mail.
+    const Ergebnis r =
+        inditext({"--choose", std::to_string(e.nummer), "--keys", "ctrl", "--answer", "no"});
+    EXPECT_EQ(r.rc, 0) << r.fehler;
+    const std::string stamm =
+        std::string("/Scans/Dokumente/001001/") + e.form + "/" + e.form + "_001001_";
+    const std::string pdf_pfad = gedruckt(r, e.endung);
+    ASSERT_NE(pdf_pfad.find(stamm), std::string::npos) << r.aus;
+    ASSERT_TRUE(fs::exists(pdf_pfad));
+    if (*e.seitenbild) {
+      EXPECT_NE(gedruckt(r, std::string("/F/") + e.seitenbild), "") << r.aus;
+    }
+    const bt::test::PdfInhalt pdf = bt::test::lies_pdf(pdf_pfad);
+    ASSERT_EQ(pdf.fehler, "");
+    const std::string gelesen = bt::test::seitentext(pdf, 1) + " " + alle_werte(pdf);
+    for (const char* t : e.gelesen)
+      EXPECT_NE(gelesen.find(t), std::string::npos) << t << "\n" << gelesen;
+  }
+  // The ODT template's copy beside its PDF, with the fields of the template.
+  EXPECT_TRUE(fs::exists(daten_ / "Scans/Dokumente/001001/Trauerdruck"));
+  bool odt = false;
+  for (const auto& d : fs::directory_iterator(daten_ / "Scans/Dokumente/001001/Trauerdruck"))
+    odt = odt || d.path().extension() == ".odt";
+  EXPECT_TRUE(odt);
+}
+
+TEST_F(InditextE2e, DerPdfHintergrundWirdEinmalUmgewandeltUndDannWiederverwendet) {
+  Ergebnis r = inditext({"--choose", "5", "--answer", "no"});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  EXPECT_NE(r.fehler.find("Urnenanforderung.pdf wird in eine PNG_Datei umgewandelt."),
+            std::string::npos);
+  const std::string png = gedruckt(r, "/F/Urnenanforderung.png");
+  ASSERT_NE(png, "");
+  const auto zeit = fs::last_write_time(png);
+
+  fs::remove_all(daten_ / "Scans");
+  r = inditext({"--choose", "5", "--answer", "no"});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  EXPECT_EQ(r.fehler.find("umgewandelt"), std::string::npos) << r.fehler;
+  EXPECT_EQ(gedruckt(r, ".png"), "");
+  EXPECT_EQ(fs::last_write_time(png), zeit);
+  // The form shows the page image.
+  const std::string html = lies_datei(gedruckt(r, ".html"));
+  EXPECT_NE(html.find("src=\"../../../../F/Urnenanforderung.png\""), std::string::npos);
+}
+
+TEST_F(InditextE2e, ShiftGibtDenBriefOhneHintergrund) {
+  const Ergebnis r = inditext({"--choose", "1", "--keys", "shift,ctrl", "--answer", "no"});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  const std::string pdf_pfad = gedruckt(r, "/DERA/HTML_Brief.pdf");
+  ASSERT_NE(pdf_pfad, "") << r.aus;
+  EXPECT_EQ(gedruckt(r, ".html").find("Scans"), std::string::npos);  // not a form of the case
+  EXPECT_EQ(lies_datei(gedruckt(r, "/DERA/HTML_Brief.html")).find("Briefkopf"), std::string::npos);
+  const bt::test::PdfInhalt pdf = bt::test::lies_pdf(pdf_pfad);
+  ASSERT_EQ(pdf.fehler, "");
+  EXPECT_TRUE(pdf.bilder.empty());
+  EXPECT_NE(bt::test::seitentext(pdf, 1).find("Sehr geehrter Herr Schäfer,"), std::string::npos);
+}
+
+TEST_F(InditextE2e, AltStartetDieEditorenUndSchreibtNichts) {
+  bt::test::Aufzeichnung editor(daten_ / "editor");
+  editor.installiere_im_pfad("xdg-open");
+  const Ergebnis r = inditext({"--choose", "1", "--keys", "alt"});
+  EXPECT_EQ(r.rc, 3);
+  EXPECT_EQ(r.aus, "");
+  auto aufrufe = editor.warte("xdg-open", 2);
+  std::sort(aufrufe.begin(), aufrufe.end());
+  ASSERT_EQ(aufrufe.size(), 2u);
+  EXPECT_EQ(aufrufe[0], std::vector<std::string>{daten_ / "F/Brief.txt"});
+  EXPECT_EQ(aufrufe[1], std::vector<std::string>{daten_ / "F/inditextF.txt"});
+  EXPECT_FALSE(fs::exists(daten_ / "Scans"));
+}
+
+TEST_F(InditextE2e, EscSchreibtNichts) {
+  const Ergebnis r = inditext({"--choose", "0"});
+  EXPECT_EQ(r.rc, 3);
+  EXPECT_EQ(r.aus, "");
+  EXPECT_FALSE(fs::exists(daten_ / "Scans"));
+}
+
+TEST_F(InditextE2e, DieAeltereVarianteBehaeltDenJpgHintergrund) {
+  const Ergebnis r = inditext({"--choose", "5", "--keys", "ctrl", "--answer", "no"}, "01");
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  EXPECT_NE(gedruckt(r, ".pdf").find("/Ueberfuehrung/Ueberfuehrung_001001_"), std::string::npos);
+  EXPECT_EQ(r.fehler.find("umgewandelt"), std::string::npos);
+  EXPECT_FALSE(fs::exists(daten_ / "F/Ueberfuehrung.png"));
+  EXPECT_FALSE(fs::exists(daten_ / "F/Ueberfuehrung.PNG"));
+  // Only PNG page images stand in the form: this one has none.
+  EXPECT_EQ(lies_datei(gedruckt(r, ".html")).find("<img"), std::string::npos);
+}
+
+TEST_F(InditextE2e, DasDemoFormularHatZweiSeitenUndJedesFeldAnSeinemPlatz) {
+  const Ergebnis r = inditext({"--choose", "2", "--answer", "no"});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  const bt::test::PdfInhalt pdf = bt::test::lies_pdf(gedruckt(r, ".pdf"));
+  ASSERT_EQ(pdf.fehler, "");
+  ASSERT_EQ(pdf.seiten.size(), 2u);
+  const std::string definition =
+      plat::text::cp1252_to_cp850(lies_datei(daten_ / "F/Grabantrag.txt"));
+  const auto soll = bt::test::soll_aus(definition, {});
+  EXPECT_GT(soll.size(), 40u);
+  for (const std::string& f : bt::test::felder_abweichungen(soll, pdf)) ADD_FAILURE() << f;
+}
+
+}  // namespace
