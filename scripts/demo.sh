@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, writes the launchers of the outside programs
-# into the drive folder, and runs the main job on the demo data:
-# the document generator fills a letter for demo case 1001 (printed to the
-# terminal), then the e-invoice program runs. Without a display it writes the demo invoice in batch
-# mode and prints where it is; with a display it opens the invoice window.
-# Idempotent: the demo drive and base folder are created only when missing,
-# an existing Stammdaten.ini is left alone, the demo invoice is rewritten.
+# into the drive folder, builds a fresh demo data folder on drive C: and runs the
+# main job on demo case 1001:
+#   without a display: the document generator makes the demo form (the grave
+#     application, a fillable PDF of two pages) and the demo letter (PDF on the
+#     office's letterhead), the e-invoice program writes the demo invoice, and
+#     the paths of all three are printed;
+#   with a display: the document generator opens its list window for the demo
+#     case (choose a document; Ctrl for the PDF at once, Shift for the content
+#     as a letter, Alt to edit), then the invoice window opens.
+# Idempotent: the drive folders are created only when missing, an existing
+# Stammdaten.ini is left alone; the demo data folder C:\Demo\Daten is built
+# anew on every run (documents made in it before are gone), the demo invoice
+# is rewritten.
+#   bash scripts/demo.sh [--drive C=DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,23 +21,40 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
 exe=build/apps/xrechnung/xrechnung
+docgen=build/apps/docgen/docgen
 drive="$("$exe" "$@" --drive-folder)"   # drive C: (BT_DRIVE_C or --drive C=DIR, else the user data folder)
-mkdir -p "$drive/Vuvuvira/xR"
+mkdir -p "$drive/Vuvuvira/xR" "$drive/DERA"
 echo "Laufwerk C: liegt in $drive"
-# The launchers at the Windows program paths (LibreOffice, PDF viewer, mail composer).
-bash scripts/install-launchers.sh "$drive" build/demo/data
 
-echo "Demo-Brief für Fall 1001 (Vorlage tests/data/brief/template.txt):"
-echo "------------------------------------------------------------------"
-build/apps/docgen/docgen --data build/demo/data --case 1001 replace tests/data/brief/template.txt \
-  | iconv -f CP1252 -t UTF-8
-echo "------------------------------------------------------------------"
+# The demo office's data folder on drive C:, built from demo/data.
+[ -n "$drive" ] || { echo "Laufwerk C: unbekannt"; exit 2; }
+daten="$drive/Demo/Daten"
+rm -rf "$daten"
+bash scripts/demo-data.sh "$daten" >/dev/null
+echo "Datenordner C:\\Demo\\Daten liegt in $daten"
+# The launchers at the Windows program paths (LibreOffice, PDF viewer, mail composer).
+bash scripts/install-launchers.sh "$drive" "$daten"
+
+# One document of the demo index for case 1001; prints the path of its PDF.
+dokument() {  # dokument ENTRY [docgen options...]
+  local eintrag="$1"
+  shift
+  "$docgen" "$@" --data "$daten" --case 1001 --choose "$eintrag" --answer no inditext 'F\' \
+    2>/dev/null | grep '\.pdf$' || true
+}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Kein Bildschirm: die Demo-Rechnung wird ohne Fenster geschrieben."
+  echo "Kein Bildschirm: Formular, Brief und Rechnung werden ohne Fenster geschrieben."
+  formular="$(dokument 2 "$@")"
+  brief="$(dokument 1 "$@" --keys ctrl)"
   status=0
-  pfad="$("$exe" "$@" --write apps/xrechnung/demo-rechnung.txt)" || status=$?
-  if [ -n "$pfad" ]; then echo "Rechnung geschrieben: $pfad"; fi
+  rechnung="$("$exe" "$@" --write apps/xrechnung/demo-rechnung.txt)" || status=$?
+  [ -n "$formular" ] && echo "Formular (PDF): $formular" || { echo "Das Formular fehlt."; status=1; }
+  [ -n "$brief" ] && echo "Brief (PDF):    $brief" || { echo "Der Brief fehlt."; status=1; }
+  [ -n "$rechnung" ] && echo "Rechnung:       $rechnung"
   exit $status
 fi
+
+echo "Dokumente für den Demo-Fall 1001: wählen Sie einen Eintrag der Liste."
+"$docgen" "$@" --data "$daten" --case 1001 inditext 'F\' || true
 exec "$exe" "$@"

@@ -74,6 +74,10 @@ class InditextE2e : public ::testing::Test {
   void SetUp() override {
     if (!buero->bereit()) GTEST_SKIP() << "LibreOffice or the launchers are missing";
     fs::copy(BT_BINARY_DIR "/demo/data", daten_.pfad(), fs::copy_options::recursive);
+    // Page images that runs by hand made in the built folder are not the demo's.
+    for (const char* bild : {"F/Urnenanforderung.png", "F/Ueberfuehrung.png"})
+      fs::remove(daten_ / bild);
+    fs::remove_all(daten_ / "Scans");
   }
 
   // The runner on this test's copy of the demo data, for case 1001.
