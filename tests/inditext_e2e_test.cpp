@@ -37,7 +37,7 @@ class Buero {
     // No viewer, mail composer or editing window: the runs have no display.
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    const std::string befehl = "BT_PDF_BETRACHTER=true BT_MAILPROGRAMM=true bash " BT_SOURCE_DIR
+    const std::string befehl = "BT_PDF_BETRACHTER=/bin/true BT_MAILPROGRAMM=/bin/true bash " BT_SOURCE_DIR
                                "/scripts/install-launchers.sh '" +
                                basis_ / "c" + "' '" + basis_ / "keine-daten" + "' >/dev/null";
     // The office's working folder for letters and exports.
