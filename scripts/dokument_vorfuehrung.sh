@@ -60,5 +60,5 @@ if [ -z "$pdf" ] || [ ! -s "$pdf" ]; then
   echo "FEHLT: das Formular als PDF"; cat "$laufwerk/ausgabe.txt"; exit 1
 fi
 echo "da: $pdf"
-pdftoppm -r 50 -png -f 1 -l 1 -singlefile "$pdf" docs/formular_seite1 2>/dev/null
+pdftoppm -r 60 -png -f 1 -l 1 -singlefile "$pdf" docs/formular_seite1 2>/dev/null
 echo "Bilder: docs/listenfenster.png docs/formular_seite1.png"

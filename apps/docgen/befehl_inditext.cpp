@@ -25,6 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using Stand = std::map<fs::path, fs::file_time_type>;
 
+// The office suite's lock and temporary files of a conversion still at work
+// are no documents.
+bool ist_dokument(const fs::path& pfad) {
+  const std::string name = pfad.filename().string();
+  return !name.empty() && name[0] != '.' && pfad.extension() != ".tmp";
+}
+
 void merke(Stand& stand, const fs::path& pfad) {
   std::error_code ec;
   if (fs::is_regular_file(pfad, ec)) {
@@ -34,7 +41,8 @@ void merke(Stand& stand, const fs::path& pfad) {
   if (!fs::is_directory(pfad, ec)) return;
   for (auto it = fs::recursive_directory_iterator(pfad, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec)) stand[it->path()] = it->last_write_time(ec);
+    if (it->is_regular_file(ec) && ist_dokument(it->path()))
+      stand[it->path()] = it->last_write_time(ec);
 }
 
 std::string host_text(std::string_view name) {
