@@ -7,23 +7,21 @@
 //   meldungen.txt   the exact standard error, the message boxes (optional;
 //                   without it none may appear)
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/docgen_aufruf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string lies(const fs::path& pfad) {
-  std::ifstream f(pfad, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using docgen::test::docgen;
+using docgen::test::Ergebnis;
+
+std::string lies(const fs::path& pfad) { return docgen::test::lies_datei(pfad); }
 
 std::vector<std::string> zeilen(const std::string& text) {
   std::vector<std::string> r;
@@ -35,45 +33,6 @@ std::vector<std::string> zeilen(const std::string& text) {
     a = e + 1;
   }
   return r;
-}
-
-struct Ergebnis {
-  int rc = -1;
-  std::string aus, fehler;
-};
-
-// Runs the runner without a shell, so that arguments pass as written.
-Ergebnis docgen(std::vector<std::string> argumente, const fs::path& fehler_datei) {
-  std::vector<std::string> alle = {BT_BINARY_DIR "/apps/docgen/docgen", "--data",
-                                   BT_BINARY_DIR "/demo/data"};
-  alle.insert(alle.end(), argumente.begin(), argumente.end());
-  std::vector<char*> argv;
-  for (auto& a : alle) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int rohr[2];
-  if (::pipe(rohr) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(rohr[1], 1);
-    std::FILE* f = std::freopen(fehler_datei.c_str(), "w", stderr);
-    (void)f;
-    ::close(rohr[0]);
-    ::close(rohr[1]);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(rohr[1]);
-  Ergebnis e;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(rohr[0], buf, sizeof buf)) > 0;)
-    e.aus.append(buf, static_cast<std::size_t>(n));
-  ::close(rohr[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  e.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  e.fehler = lies(fehler_datei);
-  return e;
 }
 
 // The first position where two texts differ, with some text around it.
