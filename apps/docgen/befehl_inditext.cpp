@@ -45,14 +45,9 @@ void merke(Stand& stand, const fs::path& pfad) {
       stand[it->path()] = it->last_write_time(ec);
 }
 
-std::string host_text(std::string_view name) {
-  const plat::rt::Value* v = plat::rt::finde_variable(name);
-  return v && v->ist_text() ? v->text() : std::string();
-}
-
 // The places where a run writes documents.
 Stand dokumente(const std::string& cFAV) {
-  const std::string cDatver = host_text("cDatver");
+  const std::string cDatver = plat::rt::variablen_text("cDatver");
   Stand stand;
   std::string fall;
   if (plat::tables::Tabelle* t = docgen::tabelle_von(std::string_view("1"))) {

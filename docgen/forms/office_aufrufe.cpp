@@ -3,6 +3,7 @@
 #include "platform/expr/expr.h"
 #include "platform/process/programm.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/gross_klein.h"
 
 namespace docgen::office {
 namespace {
@@ -14,14 +15,8 @@ std::string konvertierung(std::string_view ziel, std::string_view ordner, std::s
 }
 
 bool endet_mit_gross(std::string_view text, std::string_view endung) {
-  if (text.size() < endung.size()) return false;
-  const std::string_view ende = text.substr(text.size() - endung.size());
-  for (std::size_t i = 0; i < ende.size(); ++i) {
-    char c = ende[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != endung[i]) return false;
-  }
-  return true;
+  return text.size() >= endung.size() &&
+         plat::text::gross850(text.substr(text.size() - endung.size())) == endung;
 }
 
 }  // namespace

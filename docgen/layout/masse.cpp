@@ -12,19 +12,10 @@
 #include "platform/text/codepage.h"
 
 namespace docgen {
-namespace {
-
-// The text of a host variable; "" when it is not visible or no text.
-std::string variablen_text(std::string_view name) {
-  const plat::rt::Value* v = plat::rt::finde_variable(name);
-  return v && v->ist_text() ? v->text() : std::string();
-}
-
-}  // namespace
 
 Seitengroesse FormSize(std::string_view cFormular) {
   Seitengroesse g{"21cm", "29.7cm"};
-  const std::string pfad = variablen_text("cDatver") + std::string(cFormular);
+  const std::string pfad = plat::rt::variablen_text("cDatver") + std::string(cFormular);
   const bool png =
       cFormular.size() >= 4 && gross850(cFormular.substr(cFormular.size() - 4)) == ".PNG";
   if (!png || !plat::files::datei_existiert(pfad)) return g;

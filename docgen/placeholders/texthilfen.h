@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/runtime/value.h"
+#include "platform/text/gross_klein.h"
 
 namespace docgen {
 
@@ -17,9 +18,8 @@ std::string_view ltrim(std::string_view s);
 std::string_view rtrim(std::string_view s);
 std::string_view alltrim(std::string_view s);
 
-// Upper case in code page 850: ASCII letters and the accented letters that
-// have a capital in the code page (umlauts included).
-std::string gross850(std::string_view s);
+// Upper case in code page 850 (platform/text/gross_klein.h).
+using plat::text::gross850;
 
 // 1-based position of the first / last occurrence of `was` in `in`; 0 when none.
 std::size_t at(std::string_view was, std::string_view in);

@@ -19,10 +19,7 @@ namespace {
 
 namespace rt = plat::rt;
 
-std::string ausdruck() {
-  const rt::Value* v = rt::finde_variable("cVariable");
-  return v && v->ist_text() ? v->text() : std::string();
-}
+std::string ausdruck() { return rt::variablen_text("cVariable"); }
 
 rt::Value auswerten() { return plat::expr::auswerten(ausdruck()); }
 

@@ -4,6 +4,7 @@
 #include "platform/expr/eingebaut.h"
 #include "platform/expr/eingebaut_hilfen.h"
 #include "platform/expr/transform.h"
+#include "platform/text/gross_klein.h"
 #include "platform/text/zahl.h"
 
 namespace plat::expr::intern {
@@ -23,14 +24,8 @@ std::string ltrim(std::string s) {
 }
 std::string alltrim(std::string s) { return ltrim(rtrim(std::move(s))); }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = gross_850(c);
-  return s;
-}
-std::string lower(std::string s) {
-  for (char& c : s) c = klein_850(c);
-  return s;
-}
+std::string upper(const std::string& s) { return text::gross850(s); }
+std::string lower(const std::string& s) { return text::klein850(s); }
 
 std::string left(const std::string& s, double n) {
   const long k = ganz(n);

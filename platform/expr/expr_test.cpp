@@ -137,6 +137,9 @@ TEST_F(ExprTest, TextAndNumberFunctions) {
       {"RTRIM(cName) == ALLTRIM('  Garten  ')", ".T.", "L"},
       {"LTRIM('  a ')", "a ", "C"},
       {"UPPER('m\x81ller') + LOWER('ABC')", "M\x9aLLERabc", "C"},
+      // à ð ß ÿ ı: the last three have no other case in the code page
+      {"UPPER('\x85\xD0\xE1\x98\xD5')", "\xB7\xD1\xE1\x98\xD5", "C"},
+      {"LOWER('\xB7\xD1\xE1\x98I')", "\x85\xD0\xE1\x98i", "C"},
       {"LEFT('Garten', 3) + RIGHT('Garten', 2) + LEFT('x', -1)", "Garen", "C"},
       {"SUBSTR('Garten', 2, 3) + SUBSTR('Garten', -2) + SUBSTR('Garten', 9)", "arten", "C"},
       {"AT('r', 'Garten') * 10 + RAT('e', 'Gartenhaus')", "35", "N"},
@@ -178,6 +181,7 @@ TEST_F(ExprTest, TransformPictures) {
       {"TRANSFORM(0, '@Z 999.99')", "      ", "C"},
       {"TRANSFORM(42, '@B 99999')", "42   ", "C"},
       {"TRANSFORM('m\x81ller', '@!')", "M\x9aLLER", "C"},
+      {"TRANSFORM('\x85la', '!XX')", "\xB7la", "C"},
       {"TRANSFORM('12345', '99-999')", "12-345", "C"},
       {"TRANSFORM(.T., '')", "T", "C"},
   });

@@ -4,6 +4,7 @@
 
 #include "platform/expr/eingebaut_hilfen.h"
 #include "platform/expr/lexer.h"
+#include "platform/text/gross_klein.h"
 #include "platform/text/zahl.h"
 
 namespace plat::expr::intern {
@@ -113,7 +114,7 @@ std::string text_in_vorlage(const std::string& s, const Maske& m) {
   for (const char c : m.vorlage) {
     switch (gross_ascii(c)) {
       case '!':
-        out += i < s.size() ? gross_850(s[i]) : ' ';
+        out += i < s.size() ? text::gross850(s[i]) : ' ';
         ++i;
         break;
       case 'A':
@@ -141,10 +142,7 @@ std::string tausche_europa(std::string s) {
   return s;
 }
 
-std::string gross_text(std::string s) {
-  for (char& c : s) c = gross_850(c);
-  return s;
-}
+std::string gross_text(const std::string& s) { return text::gross850(s); }
 
 }  // namespace
 

@@ -91,6 +91,11 @@ Value* finde_variable(std::string_view name) { return finde_variable_gross(gross
 
 bool variable_sichtbar(std::string_view name) { return finde_variable(name) != nullptr; }
 
+std::string variablen_text(std::string_view name, std::string_view sonst) {
+  const Value* v = finde_variable(name);
+  return v && v->ist_text() ? v->text() : std::string(sonst);
+}
+
 void setze_variable(std::string_view name, Value wert) {
   if (Value* v = finde_variable(name)) {
     *v = std::move(wert);

@@ -36,6 +36,9 @@ class Rahmen {
 // The innermost visible variable of that name, or null when none is visible.
 Value* finde_variable(std::string_view name);
 bool variable_sichtbar(std::string_view name);
+// The text of the innermost visible variable of that name; `sonst` when none
+// is visible or its value is no text.
+std::string variablen_text(std::string_view name, std::string_view sonst = {});
 // Assigns the innermost visible variable; when none is visible the variable is
 // created in the innermost open frame (as an undeclared assignment does).
 void setze_variable(std::string_view name, Value wert);

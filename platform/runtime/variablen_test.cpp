@@ -50,3 +50,15 @@ TEST(Variablen, StorageStaysValidWhileFrameGrows) {
   EXPECT_EQ(&nochmal, &a);
   EXPECT_EQ(a.text(), "zweiter");
 }
+
+TEST(Variablen, TextOfAVariableFallsBackWhenMissingOrNoText) {
+  Rahmen r;
+  r.erzeuge("cName", "Garten");
+  r.erzeuge("nZahl", 12.0);
+  r.erzeuge("xNichts");
+  EXPECT_EQ(variablen_text("CNAME"), "Garten");
+  EXPECT_EQ(variablen_text("cName", "sonst"), "Garten");
+  EXPECT_EQ(variablen_text("nZahl"), "");  // a number is no text
+  EXPECT_EQ(variablen_text("xNichts", "\r\n"), "\r\n");
+  EXPECT_EQ(variablen_text("cFehlt", "\r\n"), "\r\n");
+}
