@@ -1,0 +1,286 @@
+// Reading incoming invoices: the fixtures in testdaten/ (CII and UBL, several
+// VAT rates, allowances and charges, credit notes, missing optional parts,
+// non-ASCII names), hybrid PDFs, and what must be refused or read safely.
+#include "einvoice/lesen/rechnung_lesen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "testing/temp_ordner.h"
+
+namespace einvoice::lesen {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path testdaten(const std::string& name) {
+  return fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten" / name;
+}
+
+std::string lies(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Rechnung gelesen(const std::string& name) {
+  Gelesen g = lies_rechnung_datei(testdaten(name));
+  EXPECT_EQ(g.fehler, "") << name;
+  return g.rechnung.value_or(Rechnung{});
+}
+
+TEST(RechnungLesen, CiiWithSeveralRatesAllowancesAndReferences) {
+  const Rechnung r = gelesen("cii_mehrere_saetze.xml");
+  EXPECT_EQ(r.syntax, Syntax::Cii);
+  EXPECT_EQ(r.nummer, "RE-2026-0815");
+  EXPECT_EQ(r.art, "380");
+  EXPECT_EQ(r.datum, "20260315");
+  EXPECT_EQ(r.faellig, "20260329");
+  EXPECT_EQ(r.kaeuferreferenz, "04011000-12345-34");
+  EXPECT_EQ(r.bestellung, "BEST-4711");
+  EXPECT_EQ(r.auftrag, "AUF-551");
+  EXPECT_EQ(r.vertrag, "V-2025-17");
+  EXPECT_EQ(r.projekt, "P-88");
+  ASSERT_EQ(r.vorrechnungen.size(), 1u);
+  EXPECT_EQ(r.vorrechnungen[0].nummer, "RE-2026-0700");
+  EXPECT_EQ(r.vorrechnungen[0].datum, "20260201");
+  ASSERT_EQ(r.notizen.size(), 2u);
+  EXPECT_EQ(r.notizen[1].code, "REG");
+  // Entities of the XML syntax itself are resolved; markup stays text.
+  EXPECT_EQ(r.verkaeufer.name, "Blumenhaus Größe & Söhne GmbH");
+  EXPECT_EQ(r.kaeufer.name, "Bestattungshaus Lindenhof <b>fett</b> & Co. KG");
+  EXPECT_EQ(r.verkaeufer.handelsname, "Blumen Größe");
+  EXPECT_EQ(r.verkaeufer.ust_id, "DE123456789");
+  EXPECT_EQ(r.verkaeufer.steuernummer, "66/123/45678");
+  EXPECT_EQ(r.verkaeufer.registernr.wert, "HRB 12345");
+  EXPECT_EQ(r.verkaeufer.kontakt.name, "Zoë Größe");
+  EXPECT_EQ(r.verkaeufer.elektronische_adresse.schema, "EM");
+  EXPECT_EQ(r.verkaeufer.anschrift.zeile2, "Hinterhaus");
+  EXPECT_EQ(r.lieferung.name, "Trauerhalle Hasefriedhof");
+  EXPECT_EQ(r.lieferung.datum, "20260314");
+  ASSERT_EQ(r.positionen.size(), 4u);
+  EXPECT_EQ(r.positionen[1].einheit, "HUR");
+  ASSERT_EQ(r.positionen[1].abschlaege_zuschlaege.size(), 1u);
+  EXPECT_FALSE(r.positionen[1].abschlaege_zuschlaege[0].zuschlag);
+  EXPECT_EQ(r.positionen[1].abschlaege_zuschlaege[0].prozent, "5");
+  EXPECT_TRUE(r.positionen[0].abschlaege_zuschlaege[0].zuschlag);
+  EXPECT_EQ(r.positionen[2].bruttopreis, "1.50");
+  EXPECT_EQ(r.positionen[2].preisnachlass, "0.30");
+  EXPECT_EQ(r.positionen[3].standard_nr.schema, "0160");
+  EXPECT_EQ(r.positionen[3].von, "20260301");
+  EXPECT_EQ(r.positionen[3].merkmale.at(0).wert, "40 Stunden");
+  ASSERT_EQ(r.steuern.size(), 2u);
+  EXPECT_EQ(r.steuern[1].satz, "7");
+  EXPECT_EQ(r.steuern[1].betrag, "10.50");
+  ASSERT_EQ(r.abschlaege_zuschlaege.size(), 2u);
+  EXPECT_TRUE(r.abschlaege_zuschlaege[1].zuschlag);
+  EXPECT_EQ(r.abschlaege_zuschlaege[1].satz, "19");
+  EXPECT_EQ(r.summen.netto, "453.25");
+  EXPECT_EQ(r.summen.steuer, "68.12");
+  EXPECT_EQ(r.summen.vorausbezahlt, "21.37");
+  EXPECT_EQ(r.summen.faellig, "500.00");
+  ASSERT_EQ(r.zahlung.konten.size(), 1u);
+  EXPECT_EQ(r.zahlung.konten[0].iban, "DE02120300000000202051");
+  EXPECT_EQ(r.zahlung.konten[0].bic, "BYLADEM1001");
+  EXPECT_EQ(r.zahlung.verwendungszweck, "RE-2026-0815");
+  ASSERT_EQ(r.anhaenge.size(), 2u);
+  EXPECT_TRUE(r.anhaenge[0].eingebettet);
+  EXPECT_EQ(r.anhaenge[0].dateiname, "lieferschein.pdf");
+  EXPECT_EQ(r.anhaenge[1].uri, "https://blumen-groesse.example/fotos/kranz.jpg");
+}
+
+TEST(RechnungLesen, UblInvoiceWithPayeeRepresentativeAndExemption) {
+  const Rechnung r = gelesen("ubl_rechnung.xml");
+  EXPECT_EQ(r.syntax, Syntax::Ubl);
+  EXPECT_EQ(r.nummer, "ST-2026-042");
+  EXPECT_EQ(r.datum, "2026-04-02");
+  ASSERT_EQ(r.notizen.size(), 2u);
+  EXPECT_EQ(r.notizen[0].code, "AAI");
+  EXPECT_EQ(r.notizen[0].text, "Grabmal für die Grabstätte Feld 7, Reihe 3");
+  EXPECT_EQ(r.notizen[1].code, "");
+  EXPECT_EQ(r.verkaeufer.name, "Steinmetzbetrieb Öztürk GmbH");
+  EXPECT_EQ(r.verkaeufer.handelsname, "Steinmetz Öztürk");
+  EXPECT_EQ(r.verkaeufer.steuernummer, "337/5012/3456");
+  EXPECT_EQ(r.verkaeufer.kontakt.name, "Ayşe Öztürk");
+  EXPECT_EQ(r.kaeufer.elektronische_adresse.schema, "0204");
+  EXPECT_EQ(r.zahlungsempfaenger.name, "Factoring Nord GmbH");
+  EXPECT_EQ(r.steuervertreter.ust_id, "DE444555666");
+  EXPECT_EQ(r.zahlung.glaeubiger_id, "DE98ZZZ09999999999");
+  EXPECT_EQ(r.zahlung.text, "SEPA-Überweisung");
+  EXPECT_EQ(r.objekt, "OBJ-7-3");
+  EXPECT_EQ(r.lieferung.ort.wert, "4000001000005");
+  ASSERT_EQ(r.steuern.size(), 3u);
+  EXPECT_EQ(r.steuern[2].kategorie, "E");
+  EXPECT_EQ(r.steuern[2].befreiungsgrund, "Friedhofsgebühr, durchlaufender Posten");
+  EXPECT_EQ(r.summen.rundung, "0.41");
+  EXPECT_EQ(r.summen.faellig, "2224.00");
+  ASSERT_EQ(r.positionen.size(), 5u);
+  EXPECT_EQ(r.positionen[1].abschlaege_zuschlaege.at(0).betrag, "20.00");
+  EXPECT_EQ(r.positionen[2].menge, "0.8");
+  EXPECT_EQ(r.positionen[2].einheit, "MTQ");
+  EXPECT_EQ(r.positionen[4].kategorie, "E");
+}
+
+TEST(RechnungLesen, CreditNotesAndMissingOptionalParts) {
+  const Rechnung ubl = gelesen("ubl_gutschrift.xml");
+  EXPECT_EQ(ubl.art, "381");
+  EXPECT_EQ(ubl.projekt, "P-50");
+  ASSERT_EQ(ubl.positionen.size(), 1u);
+  EXPECT_EQ(ubl.positionen[0].menge, "1");
+  EXPECT_EQ(ubl.vorrechnungen.at(0).nummer, "ST-2026-042");
+
+  const Rechnung cii = gelesen("cii_gutschrift_minimal.xml");
+  EXPECT_EQ(cii.art, "381");
+  EXPECT_EQ(cii.waehrung, "CHF");
+  EXPECT_EQ(cii.steuern.at(0).kategorie, "AE");
+  EXPECT_EQ(cii.steuern.at(0).befreiungsgrund, "");
+  EXPECT_TRUE(cii.zahlung.konten.empty());
+  EXPECT_EQ(cii.faellig, "");
+  EXPECT_EQ(cii.kaeufer.anschrift.ort, "");
+}
+
+// A hybrid PDF: the invoice is found among the embedded files by its name,
+// whatever else the PDF carries.
+std::string pdf_mit(const std::vector<std::pair<std::string, std::string>>& dateien) {
+  QPDF q;
+  q.emptyPDF();
+  QPDFEmbeddedFileDocumentHelper efdh(q);
+  for (const auto& [name, inhalt] : dateien) {
+    auto ef = QPDFEFStreamObjectHelper::createEFStream(q, inhalt);
+    ef.setSubtype("text/xml");
+    efdh.replaceEmbeddedFile(name, QPDFFileSpecObjectHelper::createFileSpec(q, name, ef));
+  }
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.write();
+  auto puffer = w.getBufferSharedPointer();
+  return {reinterpret_cast<const char*>(puffer->getBuffer()), puffer->getSize()};
+}
+
+TEST(RechnungLesen, HybridPdfCarriesTheInvoice) {
+  const std::string cii = lies(testdaten("cii_mehrere_saetze.xml"));
+  const std::string ubl = lies(testdaten("ubl_rechnung.xml"));
+  const std::string notiz = "<?xml version=\"1.0\"?><notiz>kein Beleg</notiz>";
+
+  Gelesen g = lies_rechnung(pdf_mit({{"anmerkung.xml", notiz}, {"factur-x.xml", cii}}), "a.pdf");
+  ASSERT_EQ(g.fehler, "");
+  EXPECT_EQ(g.rechnung->nummer, "RE-2026-0815");
+  EXPECT_EQ(g.anhang, "factur-x.xml");
+  EXPECT_EQ(g.xml, cii);
+
+  g = lies_rechnung(pdf_mit({{"anmerkung.xml", notiz}, {"beleg.xml", ubl}}), "b.pdf");
+  ASSERT_EQ(g.fehler, "");
+  EXPECT_EQ(g.rechnung->nummer, "ST-2026-042");
+
+  struct Fall {
+    std::string pdf, meldung;
+  };
+  const std::vector<Fall> ohne = {
+      {pdf_mit({}), "ist ein PDF ohne eingebettete Rechnung in CII oder UBL 2.1 (es trägt keine"},
+      {pdf_mit({{"anmerkung.xml", notiz}}), "(keine der eingebetteten XML-Dateien ist eine)"},
+      {"%PDF-1.7\nnichts als Rauschen\n", "ist beschädigt oder verschlüsselt"},
+  };
+  for (const Fall& f : ohne) {
+    g = lies_rechnung(f.pdf, "/tmp/c.pdf");
+    EXPECT_FALSE(g.rechnung);
+    EXPECT_NE(g.fehler.find("„/tmp/c.pdf“"), std::string::npos) << g.fehler;
+    EXPECT_NE(g.fehler.find(f.meldung), std::string::npos) << g.fehler;
+  }
+}
+
+TEST(RechnungLesen, WhatIsNoInvoiceGivesAMessageNamingTheFile) {
+  struct Fall {
+    const char* name;
+    std::string bytes;
+    const char* meldung;
+  };
+  const std::vector<Fall> faelle = {
+      {"leer", "  \n", "ist leer"},
+      {"kein XML", "Sehr geehrte Damen und Herren", "ist kein wohlgeformtes XML (Zeile 1:"},
+      {"abgebrochen", "<rsm:CrossIndustryInvoice xmlns:rsm=\"x\"><a>",
+       "ist kein wohlgeformtes XML"},
+      {"fremdes XML", "<html><body>Rechnung</body></html>",
+       "ist keine Rechnung in CII oder UBL 2.1 (Wurzelelement „html“ ohne Namensraum)"},
+      {"falscher Namensraum", "<Invoice xmlns=\"urn:example:invoice\"/>",
+       "(Wurzelelement „Invoice“ im Namensraum „urn:example:invoice“)"},
+  };
+  for (const Fall& f : faelle) {
+    Gelesen g = lies_rechnung(f.bytes, "eingang/r.xml");
+    EXPECT_FALSE(g.rechnung) << f.name;
+    EXPECT_NE(g.fehler.find("Die Datei „eingang/r.xml“"), std::string::npos) << f.name << g.fehler;
+    EXPECT_NE(g.fehler.find(f.meldung), std::string::npos) << f.name << ": " << g.fehler;
+  }
+}
+
+TEST(RechnungLesen, FilesTooLargeOrMissingAreRefusedBeforeReading) {
+  bt::test::TempOrdner ordner;
+  const fs::path gross = fs::path(ordner.pfad()) / "gross.xml";
+  { std::ofstream(gross) << "<a/>"; }
+  fs::resize_file(gross, kGroessteDatei + 1);  // sparse: costs no disk
+  Gelesen g = lies_rechnung_datei(gross);
+  EXPECT_NE(g.fehler.find("ist zu groß (65 MB; gelesen werden höchstens 64 MB)"), std::string::npos)
+      << g.fehler;
+  g = lies_rechnung_datei(fs::path(ordner.pfad()) / "fehlt.xml");
+  EXPECT_NE(g.fehler.find("kann nicht gelesen werden"), std::string::npos) << g.fehler;
+  g = lies_rechnung_datei(fs::path(ordner.pfad()));
+  EXPECT_NE(g.fehler.find("ist ein Ordner"), std::string::npos) << g.fehler;
+}
+
+// An invoice whose buyer name is a reference to an entity.
+std::string mit_entitaet(const std::string& dtd, const std::string& bezug) {
+  return "<?xml version=\"1.0\"?>\n<!DOCTYPE rsm:CrossIndustryInvoice [" + dtd +
+         "]>\n<rsm:CrossIndustryInvoice "
+         "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
+         "xmlns:ram=\"urn:un:unece:uncefact:data:standard:"
+         "ReusableAggregateBusinessInformationEntity:100\"><rsm:ExchangedDocument><ram:ID>X-" +
+         bezug + "-1</ram:ID></rsm:ExchangedDocument></rsm:CrossIndustryInvoice>";
+}
+
+TEST(RechnungLesen, EntitiesAndDtdsAreNeitherFetchedNorExpanded) {
+  bt::test::TempOrdner ordner;
+  const fs::path geheim = fs::path(ordner.pfad()) / "geheim.txt";
+  { std::ofstream(geheim) << "GEHEIM"; }
+  std::string lol = "<!ENTITY l0 \"lollollollollollollollollollol\">";
+  for (int i = 1; i <= 9; ++i) {
+    lol += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) lol += "&l" + std::to_string(i - 1) + ";";
+    lol += "\">";
+  }
+  struct Fall {
+    const char* name;
+    std::string xml;
+  };
+  const std::vector<Fall> faelle = {
+      {"external file entity",
+       mit_entitaet("<!ENTITY x SYSTEM \"file://" + geheim.string() + "\">", "&x;")},
+      {"external network entity", mit_entitaet("<!ENTITY x SYSTEM \"http://192.0.2.1/x\">", "&x;")},
+      {"parameter entity",
+       mit_entitaet("<!ENTITY % p SYSTEM \"file://" + geheim.string() + "\"> %p;", "")},
+      {"internal entity", mit_entitaet("<!ENTITY x \"GEHEIM\">", "&x;")},
+      {"billion laughs", mit_entitaet(lol, "&l9;")},
+      {"external DTD",
+       "<?xml version=\"1.0\"?><!DOCTYPE Invoice SYSTEM \"http://192.0.2.1/ubl.dtd\">"
+       "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+       "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+       "<cbc:ID>X--1</cbc:ID></Invoice>"},
+  };
+  for (const Fall& f : faelle) {
+    Gelesen g = lies_rechnung(f.xml, "r.xml");
+    // Either read without the entity's content or refused; never its content.
+    if (g.rechnung) {
+      EXPECT_EQ(g.rechnung->nummer, "X--1") << f.name;
+    } else {
+      EXPECT_NE(g.fehler, "") << f.name;
+    }
+    EXPECT_EQ(g.fehler.find("GEHEIM"), std::string::npos) << f.name;
+  }
+}
+
+}  // namespace
+}  // namespace einvoice::lesen
