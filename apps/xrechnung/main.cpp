@@ -4,9 +4,13 @@
 //   xrechnung [--drive C=DIR] --write FILE    writes the invoice of FILE's 19 entries
 //                                             as Alt+X would, prints the written path
 //   xrechnung [--drive C=DIR] --drive-folder  prints the host folder of drive C:
+//   xrechnung --lesbar FILE [--aus PDF]       readable PDF of any e-invoice
+//   xrechnung --hybrid FILE.xml [--aus PDF]   hybrid e-invoice (PDF/A-3 with the XML)
 //
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
-// on standard error), 2 nothing written.
+// on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
+// 2 nothing written. An unknown option prints the usage and ends with 2; the
+// window without a display ends with 1.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,8 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "apps/xrechnung/bildschirm.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
+#include "einvoice/lesbar/befehle.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
 #include "platform/files/pfad.h"
@@ -27,12 +33,17 @@ namespace {
 
 constexpr const char* kHilfe =
     "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt | --drive-folder]\n"
+    "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
+    "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
     "  ohne --write       \xC3\xB6"
     "ffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
     "                     (UTF-8, ein Feld je Zeile) und gibt den Pfad der Datei aus\n"
     "  --drive C=ORDNER   Ordner, der als Laufwerk C: dient (auch BT_DRIVE_C)\n"
-    "  --drive-folder     gibt den Ordner des Laufwerks C: aus\n";
+    "  --drive-folder     gibt den Ordner des Laufwerks C: aus\n"
+    "  --lesbar DATEI     schreibt eine E-Rechnung (CII, UBL oder Hybrid-PDF) als lesbares PDF\n"
+    "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
+    "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
 int schreibe(const std::string& datei) {
   plat::ui::SkriptBenutzer konsole(true);  // message boxes go to standard error
@@ -71,23 +82,53 @@ int main(int argc, char** argv) {
               << "\n";
     return 2;
   }
+  std::string auftrag, datei;
+  std::optional<std::string> aus;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--write") {
-      if (i + 1 >= argc) {
-        std::cerr << "xrechnung: --write erwartet den Namen der Eingabedatei.\n" << kHilfe;
-        return 2;
-      }
-      return schreibe(argv[i + 1]);
-    }
-    if (arg == "--drive-folder") {
-      std::cout << plat::files::laufwerk('C').string() << std::endl;
-      return 0;
-    }
     if (arg == "--help" || arg == "-h") {
       std::cout << kHilfe;
       return 0;
     }
+    if (arg == "--drive-folder") {
+      if (auftrag.empty()) auftrag = arg;
+      continue;
+    }
+    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--aus") {
+      if (i + 1 >= argc) {
+        std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
+        return 2;
+      }
+      if (arg == "--aus") {
+        aus = argv[++i];
+      } else if (!auftrag.empty()) {
+        std::cerr << "xrechnung: " << auftrag << " und " << arg << " schließen einander aus.\n"
+                  << kHilfe;
+        return 2;
+      } else {
+        auftrag = arg;
+        datei = argv[++i];
+      }
+      continue;
+    }
+    std::cerr << "xrechnung: unbekannte Angabe \xE2\x80\x9E" << arg << "\xE2\x80\x9C\n" << kHilfe;
+    return 2;
   }
+  if (aus && auftrag != "--lesbar" && auftrag != "--hybrid") {
+    std::cerr << "xrechnung: --aus gilt nur mit --lesbar oder --hybrid.\n" << kHilfe;
+    return 2;
+  }
+  if (auftrag == "--write") return schreibe(datei);
+  if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
+  if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
+  if (auftrag == "--drive-folder") {
+    std::cout << plat::files::laufwerk('C').string() << std::endl;
+    return 0;
+  }
+  if (!xrechnung::bildschirm_da()) {
+    std::cerr << xrechnung::kKeinBildschirm;
+    return 1;
+  }
+  xrechnung::fehlender_bildschirm_beendet();
   return einvoice::starte_fenster(argc, argv);
 }

@@ -97,7 +97,10 @@ std::string erstelle_ordner(std::string_view windows_pfad, bool mit_uebergeordne
 }
 
 std::string schreibe_datei_atomar(std::string_view windows_pfad, std::string_view inhalt) {
-  const fs::path ziel = host_pfad(windows_pfad);
+  return schreibe_host_datei_atomar(host_pfad(windows_pfad), inhalt);
+}
+
+std::string schreibe_host_datei_atomar(const fs::path& ziel, std::string_view inhalt) {
   const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
   const std::string kopf = "Die Datei " + anzeige(ziel) + " konnte nicht geschrieben werden. ";
 

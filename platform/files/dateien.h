@@ -7,6 +7,7 @@
 // the host path and the reason); an empty text means success.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ std::string erstelle_ordner(std::string_view windows_pfad, bool mit_uebergeordne
 // full disk therefore leaves either the old file or the complete new one, never
 // a half-written file. The folder must exist.
 std::string schreibe_datei_atomar(std::string_view windows_pfad, std::string_view inhalt);
+// The same for a path of the host (a command line's output file); the error
+// text is code page 850 as well.
+std::string schreibe_host_datei_atomar(const std::filesystem::path& ziel, std::string_view inhalt);
 
 // The whole content of a file, or nullopt when it cannot be read.
 std::optional<std::string> lies_datei(std::string_view windows_pfad);
