@@ -5,7 +5,8 @@
 #   without a display: the document generator makes the demo form (the grave
 #     application, a fillable PDF of two pages) and the demo letter (PDF on the
 #     office's letterhead), the e-invoice program writes the demo invoice, and
-#     the paths of all three are printed;
+#     the paths of all three are printed, and the invoice's readable PDF and
+#     its hybrid (PDF/A-3 with the XML inside) are written beside it;
 #   with a display: the document generator opens its list window for the demo
 #     case (choose a document; Ctrl for the PDF at once, Shift for the content
 #     as a letter, Alt to edit), then the invoice window opens.
@@ -52,6 +53,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   [ -n "$formular" ] && echo "Formular (PDF): $formular" || { echo "Das Formular fehlt."; status=1; }
   [ -n "$brief" ] && echo "Brief (PDF):    $brief" || { echo "Der Brief fehlt."; status=1; }
   [ -n "$rechnung" ] && echo "Rechnung:       $rechnung"
+  if [ -n "$rechnung" ]; then
+    # The invoice as a PDF a person can read, and as hybrid (PDF/A-3 with the XML inside).
+    lesbar="$("$exe" --lesbar "$rechnung")" || status=1
+    hybrid="$("$exe" --hybrid "$rechnung" --aus "${rechnung%.xml}_hybrid.pdf")" || status=1
+    [ -n "$lesbar" ] && echo "Rechnung (PDF): $lesbar"
+    [ -n "$hybrid" ] && echo "Hybrid (PDF/A-3): $hybrid"
+  fi
   exit $status
 fi
 

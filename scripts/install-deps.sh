@@ -13,6 +13,7 @@ packages=(
   libxml2-utils libsaxonhe-java default-jre-headless
   clang libclang-rt-14-dev
   poppler-utils qpdf python3-pypdf
+  libxml2-dev libqpdf-dev libqrencode-dev icc-profiles-free zbar-tools
   xdg-utils
 )
 

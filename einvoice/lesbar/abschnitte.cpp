@@ -234,7 +234,7 @@ class Aufbau {
       Zelle name;
       name.erste = Schrift::Fett;
       name.zeilen << q(p.name);
-      dazu(name.zeilen, "", p.beschreibung);
+      if (p.beschreibung != p.name) dazu(name.zeilen, "", p.beschreibung);
       dazu(name.zeilen, "Hinweis", p.notiz);
       dazu(name.zeilen, "Artikelnummer des Verkäufers", p.verkaeufer_nr);
       dazu(name.zeilen, "Artikelnummer des Käufers", p.kaeufer_nr);
@@ -379,10 +379,11 @@ class Aufbau {
     mit("Fällig am", datum(r_.faellig));
     if (a.empty() && !g_) return;
 
-    s_.ueberschrift(QStringLiteral("Zahlung"));
     constexpr double kCode = 32;  // mm, the GiroCode's side with its quiet zone
+    // The heading stays with the code.
+    if (g_) s_.platz(kCode + 6 + s_.hoehe(Schrift::Abschnitt) + 4);
+    s_.ueberschrift(QStringLiteral("Zahlung"));
     const double breite_wert = g_ ? 174 - 38 - kCode - 6 : 174 - 38;
-    if (g_) s_.platz(kCode + 6);
     const double oben = s_.y();
     for (const auto& [marke, wert] : a) {
       s_.angabe(Seiten::kLinks, 38, breite_wert, q(marke), q(wert));

@@ -8,6 +8,8 @@
 namespace einvoice::lesbar {
 namespace {
 
+constexpr std::size_t kHoechstens = 331;  // bytes of payload the EPC guideline allows
+
 // At most `n` UTF-8 characters, line breaks as blanks.
 std::string zeile(const std::string& s, std::size_t n) {
   std::string r;
@@ -81,8 +83,18 @@ std::string girocode_nutzdaten(const lesen::Rechnung& r) {
   if (name.empty()) return "";
   std::string bic = ohne_blanks(k.bic);
   if (bic.size() != 8 && bic.size() != 11) bic.clear();
-  return "BCD\n002\n1\nSCT\n" + bic + "\n" + zeile(name, 70) + "\n" + iban + "\nEUR" + betrag +
-         "\n\n\n" + zeile(r.nummer, 140);
+  const std::string vorn = "BCD\n002\n1\nSCT\n" + bic + "\n" + zeile(name, 70) + "\n" + iban +
+                           "\nEUR" + betrag + "\n\n\n";
+  // The whole payload may hold at most 331 bytes: a long reference is cut.
+  if (vorn.size() >= kHoechstens) return "";
+  std::string bezug = zeile(r.nummer, 140);
+  while (vorn.size() + bezug.size() > kHoechstens) {
+    // Drop the last character: its continuation bytes, then its first byte.
+    while (!bezug.empty() && (static_cast<unsigned char>(bezug.back()) & 0xC0) == 0x80)
+      bezug.pop_back();
+    if (!bezug.empty()) bezug.pop_back();
+  }
+  return vorn + bezug;
 }
 
 std::optional<GiroCode> girocode(const lesen::Rechnung& r) {

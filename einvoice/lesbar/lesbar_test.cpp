@@ -93,6 +93,19 @@ TEST(GiroCode, PayloadForCreditTransfersOnly) {
        [](lesen::Rechnung& r) { r.verkaeufer.name = std::string(69, 'x') + "ÖÄÜ"; },
        kopf + "BYLADEM1001\n" + std::string(69, 'x') +
            "Ö\nDE02120300000000202051\nEUR1500.50\n\n\nRE-17"},
+      {"payload held to 331 bytes: the reference is cut",
+       [](lesen::Rechnung& r) {
+         r.verkaeufer.name.clear();
+         for (int i = 0; i < 80; ++i) r.verkaeufer.name += "€";  // 3 bytes each, cut at 70
+         r.nummer = std::string(140, 'n');
+       },
+       [] {
+         std::string name;
+         for (int i = 0; i < 70; ++i) name += "€";
+         const std::string vorn = "BCD\n002\n1\nSCT\nBYLADEM1001\n" + name +
+                                  "\nDE02120300000000202051\nEUR1500.50\n\n\n";
+         return vorn + std::string(331 - vorn.size(), 'n');
+       }()},
       {"other currency", [](lesen::Rechnung& r) { r.waehrung = "CHF"; }, ""},
       {"direct debit", [](lesen::Rechnung& r) { r.zahlung.code = "59"; }, ""},
       {"no account", [](lesen::Rechnung& r) { r.zahlung.konten.clear(); }, ""},
