@@ -47,8 +47,17 @@ NotizErgebnis notiz_eintragen(const std::string& cNotiz_Bez) {
   if (!fall || fall->eof() || fall->feld_pos("notiz") == 0) return NotizErgebnis::KeinFall;
 
   const std::string zeile = notiz_zeile(cNotiz_Bez);
-  if (notiz_von(*fall).find(zeile) != std::string::npos) return NotizErgebnis::SchonDa;
   const std::string nl = zeilenumbruch();
+  const auto nicht_eingetragen = [&](const tb::TabellenFehler& f) {
+    plat::ui::benutzer().meldung("Die Notiz wurde nicht eingetragen:" + nl + f.what());
+    return NotizErgebnis::Schreibfehler;
+  };
+  try {
+    // A damaged memo pointer or a text the program cannot hold shows here.
+    if (notiz_von(*fall).find(zeile) != std::string::npos) return NotizErgebnis::SchonDa;
+  } catch (const tb::TabellenFehler& f) {
+    return nicht_eingetragen(f);
+  }
   if (!sperre_mit_geduld(*fall)) {
     plat::ui::benutzer().meldung("Der Auftrag wird gerade an einem anderen Platz bearbeitet." + nl +
                                  "Diese Notiz wurde nicht eingetragen:" + nl + zeile);
@@ -69,8 +78,7 @@ NotizErgebnis notiz_eintragen(const std::string& cNotiz_Bez) {
       fall->entsperre();
     } catch (const tb::TabellenFehler&) {  // NOLINT(bugprone-empty-catch): the first error is told
     }
-    plat::ui::benutzer().meldung("Die Notiz wurde nicht eingetragen:" + nl + f.what());
-    return NotizErgebnis::Schreibfehler;
+    return nicht_eingetragen(f);
   }
   return ergebnis;
 }

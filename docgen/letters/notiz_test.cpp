@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "platform/tables/arbeitsbereiche.h"
+#include "testing/temp_ordner.h"
 #include "testing/testfall.h"
 
 namespace {
@@ -72,6 +74,28 @@ TEST_F(NotizTest, ALockedRecordGivesAMessageAndNoNoteAfterAFewSeconds) {
   andere->entsperre();
   EXPECT_EQ(notiz_eintragen("Brief Friedhof"), NotizErgebnis::SchonDa);
   EXPECT_EQ(notiz_auf_platte(), std::string("\r\n") + kZeile);
+}
+
+TEST_F(NotizTest, AMemoPointerPastTheMemoFilesEndGivesAMessageAndChangesNothing) {
+  fall_.setze_fall("notiz", plat::rt::Value("Aufnahme am 10.12.2026"));
+  const auto dbf = fall_.ordner() / "fall.dbf";
+  const auto dbt = fall_.ordner() / "fall.dbt";
+  std::filesystem::resize_file(dbt, 512);  // the memo's block is gone
+  const std::string vorher_dbf = bt::test::lies_bytes(dbf.string());
+
+  EXPECT_EQ(notiz_eintragen("Brief Friedhof"), NotizErgebnis::Schreibfehler);
+  ASSERT_EQ(fall_.benutzer().meldungen().size(), 1u);
+  const std::string m = fall_.benutzer().meldungen()[0];
+  EXPECT_EQ(m.rfind("Die Notiz wurde nicht eingetragen:\r\nDie Memodatei ", 0), 0u) << m;
+  EXPECT_NE(m.find("fall.dbt ist besch\x84"
+                   "digt: Block 1 liegt au\xE1"
+                   "erhalb der Datei"),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(bt::test::lies_bytes(dbf.string()), vorher_dbf);
+  EXPECT_EQ(std::filesystem::file_size(dbt), 512u);
+  auto andere = tb::oeffne_datei(dbf.string());
+  EXPECT_TRUE(andere->sperre());  // not left locked
 }
 
 }  // namespace

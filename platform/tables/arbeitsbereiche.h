@@ -1,9 +1,9 @@
 // dBase tables in numbered work areas with aliases, as the host keeps them.
 //
 // One open table per work area (1 to 250). Field values cross as rt::Value:
-// C and M fields as text (code page 850, as stored, trailing blanks kept),
-// N as numbers carrying the field's width and decimals, D as dates, L as
-// logicals.
+// C and M fields as text (code page 850, converted from and to the table's own
+// code page, trailing blanks kept), N as numbers carrying the field's width
+// and decimals, D as dates, L as logicals.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/runtime/value.h"
+#include "platform/tables/sprachtreiber.h"
 #include "platform/tables/tabellen_fehler.h"
 
 namespace plat::tables {
@@ -66,16 +67,25 @@ class Tabelle {
   virtual int feld_laenge(int pos) const = 0;
   virtual int feld_dezimalen(int pos) const = 0;
 
-  // Field values of the current record (empty values at eof).
+  // Field values of the current record (empty values at eof). A text that
+  // code page 850 cannot hold and an N field that holds no number throw
+  // TabellenFehler naming the table, the field and the record.
   virtual rt::Value lese(int pos) const = 0;
   virtual rt::Value lese(std::string_view name) const = 0;
+  // The bytes stored in a field of the current record, unconverted (an index
+  // of the host compares keys in the table's own code page). Blanks at eof.
+  virtual std::string roh(int pos) const = 0;
+  // The table's code page (from its language byte).
+  virtual const Zeichensatz& zeichensatz() const = 0;
   virtual void schreibe(int pos, const rt::Value& wert) = 0;
   virtual void schreibe(std::string_view name, const rt::Value& wert) = 0;
 
   // Writes go into the current record and reach the file at commit, or when
   // the table moves to another record or is closed. Writing at eof, into a
-  // read-only table, a value of the wrong type or a number too wide for its
-  // field throws TabellenFehler.
+  // read-only table, a value of the wrong type, a number too wide for its
+  // field or a character the table's code page lacks throws TabellenFehler,
+  // and nothing is written. A memo goes to disk at once (see dbt_memo.h);
+  // the record that points to it follows after the memo file is flushed.
 
   // Record lock of the current record (a real OS lock: another process, or
   // another open of the same file, is kept out); false when another holds it.

@@ -55,6 +55,10 @@ void registriere_bereichsfunktionen() {
     const Tabelle* t = tabelle_aus(a, "EOF");
     return Value(t != nullptr && t->eof());
   });
+  rt::registriere_funktion("DELETED", [](Argumente& a) {
+    const Tabelle* t = tabelle_aus(a, "DELETED");
+    return Value(t != nullptr && t->geloescht());
+  });
 }
 
 }  // namespace plat::tables

@@ -7,6 +7,8 @@
 //   RECNO([bereich])    the record number (count + 1 at the end); 0 without a table
 //   RECCOUNT([bereich]) the number of records (also LASTREC); 0 without a table
 //   EOF([bereich])      whether the table stands at its end; .F. without a table
+//   DELETED([bereich])  whether the current record is marked deleted; .F. at
+//                       the end and without a table
 //
 // `bereich` is a work-area number or an alias; left out, the selected area.
 #pragma once

@@ -19,8 +19,9 @@ TEST(Bereichsfunktionen, WorkAreaFunctionsInExpressions) {
   erzeuge_tabelle(dir / "posten.dbf", {{"neu", 'C', 3, 0}});
   Tabelle& fall = oeffne(1, dir / "fall.dbf", "Fall");
   for (int i = 0; i < 3; ++i) fall.anhaengen();
-  fall.commit();
   fall.gehe_zu(2);
+  fall.loesche();  // a host going to a deleted record by its number stands on it
+  fall.commit();
   oeffne(3, dir / "posten.dbf", "POSTEN");  // empty, at its end
   waehle(1);
 
@@ -44,6 +45,9 @@ TEST(Bereichsfunktionen, WorkAreaFunctionsInExpressions) {
            {"EOF()", ".F."},
            {"EOF(3)", ".T."},
            {"EOF(2)", ".F."},
+           {"DELETED()", ".T."},
+           {"DELETED('posten')", ".F."},
+           {"DELETED(2)", ".F."},
        }) {
     SCOPED_TRACE(f.ausdruck);
     EXPECT_EQ(rt::als_text(expr::auswerten(f.ausdruck)), f.wert);

@@ -48,14 +48,14 @@ TEST(Beschaedigt, DamagedFilesGiveClearErrorsAndStayUntouched) {
        "endet im Kopf"},
       {"abgeschnitten in den Sätzen", [&](std::string& b, std::string&) { b.resize(kopf + 25); },
        "abgeschnitten"},
-      {"fremde Kennung", [](std::string& b, std::string&) { b[0] = '\x30'; }, "Kennung 0x30"},
+      {"fremde Kennung", [](std::string& b, std::string&) { b[0] = '\x99'; }, "Kennung 0x99"},
       {"Satzlänge falsch", [](std::string& b, std::string&) { setze_u16(b, 10, 30); },
        "Satzlänge 30"},
       {"Kopflänge zu klein", [](std::string& b, std::string&) { setze_u16(b, 8, 40); },
        "Kopflänge 40"},
       {"Feldende fehlt", [&](std::string& b, std::string&) { b[kopf - 1] = 'X'; },
        "Feldbeschreibung"},
-      {"Feldtyp unbekannt", [](std::string& b, std::string&) { b[32 + 11] = 'Q'; }, "Feldtyp Q"},
+      {"Feldtyp unbekannt", [](std::string& b, std::string&) { b[32 + 11] = 'Z'; }, "Feldtyp Z"},
       {"Feldname leer", [](std::string& b, std::string&) { b[32] = '\0'; }, "Feldname"},
       {"Datumsfeld zu lang", [](std::string& b, std::string&) { b[32 + 11] = 'D'; }, "Länge 8"},
       {"Memodatei fehlt", [](std::string&, std::string& m) { m = "<weg>"; }, "fehlt die Memodatei"},
@@ -81,6 +81,48 @@ TEST(Beschaedigt, DamagedFilesGiveClearErrorsAndStayUntouched) {
     if (m != "<weg>") {
       EXPECT_EQ(bt::test::lies_bytes(dbt), m) << f.name << ": the memo file was written to";
     }
+  }
+  schliesse_alle();
+}
+
+// Tables of other programs are no damage: they are refused as not supported,
+// naming what they are, and stay untouched.
+TEST(Beschaedigt, OtherVariantsAreRefusedAsNotSupportedNamingThem) {
+  bt::test::TempOrdner dir;
+  const std::string dbf = dir / "fremd.dbf";
+  erzeuge_tabelle(dbf, {{"name", 'C', 10, 0}, {"betrag", 'N', 8, 2}});
+  const std::string gut = bt::test::lies_bytes(dbf);
+  struct Fall {
+    std::size_t stelle;
+    char byte;
+    const char* meldung_teil;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {0, '\x30', "Visual-FoxPro-Tabelle (Kennung 0x30)"},
+           {0, '\x31', "Visual-FoxPro-Tabelle (Kennung 0x31)"},
+           {0, '\x32', "Visual-FoxPro-Tabelle (Kennung 0x32)"},
+           {0, '\xF5', "FoxPro-2-Tabelle mit Memodatei (Kennung 0xF5)"},
+           {0, '\xFB', "FoxBASE-Tabelle (Kennung 0xFB)"},
+           {0, '\x04', "dBase-7-Tabelle (Kennung 0x04)"},
+           {0, '\x8B', "dBase-IV-Tabelle mit Memodatei (Kennung 0x8B)"},
+           {0, '\x8C', "dBase-7-Tabelle mit Memodatei (Kennung 0x8C)"},
+           {32 + 32 + 11, 'I', "Feld BETRAG hat den Typ I"},  // FoxPro's integer
+           {32 + 32 + 11, 'T', "Feld BETRAG hat den Typ T"},  // FoxPro's date and time
+       }) {
+    std::string b = gut;
+    b[f.stelle] = f.byte;
+    bt::test::schreibe_bytes(dbf, b);
+    try {
+      oeffne(1, dbf);
+      ADD_FAILURE() << f.meldung_teil << ": opened";
+    } catch (const TabellenFehler& e) {
+      EXPECT_NE(e.utf8().find("Die Tabelle " + dbf + " wird nicht unterstützt: "),
+                std::string::npos)
+          << e.utf8();
+      EXPECT_NE(e.utf8().find(f.meldung_teil), std::string::npos) << e.utf8();
+      EXPECT_EQ(e.utf8().find("beschädigt"), std::string::npos) << e.utf8();
+    }
+    EXPECT_EQ(bt::test::lies_bytes(dbf), b) << f.meldung_teil;
   }
   schliesse_alle();
 }

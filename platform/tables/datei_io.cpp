@@ -69,6 +69,13 @@ void schreibe_datei(const std::string& pfad, const std::string& inhalt) {
     ::unlink(tmp.c_str());
     throw;
   }
+  // On disk before the rename: a crash never leaves the name on an empty file.
+  if (::fdatasync(fd) != 0 && errno != EINVAL) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw TabellenFehler("Die Datei " + pfad + " lässt sich nicht anlegen: " + std::strerror(e));
+  }
   if (::close(fd) != 0 || ::rename(tmp.c_str(), pfad.c_str()) != 0) {
     const int e = errno;
     ::unlink(tmp.c_str());

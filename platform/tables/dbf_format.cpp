@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -90,12 +91,64 @@ void setze_versatz(DbfKopf& k) {
   }
 }
 
-std::string ohne_blanks(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  const auto e = s.find_last_not_of(' ');
-  return std::string(s.substr(a, e - a + 1));
+std::string hex(unsigned char b) {
+  static const char* z = "0123456789ABCDEF";
+  return std::string("0x") + z[b >> 4] + z[b & 15];
 }
+
+// The variants of the format that other programs write, by their first byte.
+const char* variante(unsigned char kennung) {
+  switch (kennung) {
+    case 0x02:
+    case 0xFB:
+      return "FoxBASE-Tabelle";
+    case 0x04:
+      return "dBase-7-Tabelle";
+    case 0x8C:
+      return "dBase-7-Tabelle mit Memodatei";
+    case 0x7B:
+    case 0x8B:
+      return "dBase-IV-Tabelle mit Memodatei";
+    case 0x43:
+    case 0x63:
+    case 0xCB:
+      return "dBase-IV-SQL-Tabelle";
+    case 0xE5:
+      return "HiPer-Six-Tabelle mit SMT-Memodatei";
+    case 0xF5:
+      return "FoxPro-2-Tabelle mit Memodatei";
+    case 0x30:
+    case 0x31:
+    case 0x32:
+      return "Visual-FoxPro-Tabelle";
+    default:
+      return nullptr;
+  }
+}
+
+// Field types of dBase IV and later and of FoxPro.
+const char* fremder_feldtyp(char typ) {
+  switch (typ) {
+    case 'B':
+    case 'G':
+    case 'I':
+    case 'O':
+    case '@':
+    case '+':
+    case 'T':
+    case 'Y':
+    case 'V':
+    case 'Q':
+    case 'W':
+    case 'P':
+    case '0':
+      return "ein Feldtyp von dBase IV und später oder FoxPro";
+    default:
+      return nullptr;
+  }
+}
+
+bool fuellung(char c) { return c == ' ' || c == '\0'; }
 
 }  // namespace
 
@@ -109,11 +162,11 @@ DbfKopf lies_kopf(std::string_view b, std::uint64_t groesse, const std::string& 
   DbfKopf k;
   k.version = static_cast<unsigned char>(b[0]);
   if (k.version != 0x03 && k.version != 0x83) {
-    beschaedigt(
-        pfad, "unbekannte Kennung 0x" + [&] {
-          static const char* hex = "0123456789ABCDEF";
-          return std::string{hex[k.version >> 4], hex[k.version & 15]};
-        }() + " (erwartet wird eine dBase-III-Tabelle)");
+    if (const char* v = variante(k.version))
+      throw TabellenFehler("Die Tabelle " + pfad + " wird nicht unterstützt: " + v + " (Kennung " +
+                           hex(k.version) + "); gelesen werden dBase-III-Tabellen (0x03, 0x83)");
+    beschaedigt(pfad,
+                "unbekannte Kennung " + hex(k.version) + " (erwartet wird eine dBase-III-Tabelle)");
   }
   k.jahr = 1900 + static_cast<unsigned char>(b[1]);
   k.monat = static_cast<unsigned char>(b[2]);
@@ -153,6 +206,9 @@ DbfKopf lies_kopf(std::string_view b, std::uint64_t groesse, const std::string& 
       f.dezimalen = 0;
     }
     if (f.typ == 'F') f.typ = 'N';
+    if (const char* v = fremder_feldtyp(f.typ))
+      throw TabellenFehler("Die Tabelle " + pfad + " wird nicht unterstützt: Feld " + f.name +
+                           " hat den Typ " + std::string(1, f.typ) + " (" + v + ")");
     if (auto e = feld_fehler(f); !e.empty()) beschaedigt(pfad, e);
     k.felder.push_back(f);
     pos += 32;
@@ -242,17 +298,52 @@ void setze_anzahl_datum(std::string& b, std::uint32_t anzahl, text::Datum datum)
   put_u32(b, 4, anzahl);
 }
 
-rt::Value feld_wert(const FeldDef& f, std::string_view roh) {
+std::optional<double> zahl_aus_feld(std::string_view roh) {
+  std::size_t a = 0, e = roh.size();
+  while (a < e && fuellung(roh[a])) ++a;
+  while (e > a && fuellung(roh[e - 1])) --e;
+  if (a == e) return 0.0;
+  const std::string_view t = roh.substr(a, e - a);
+  std::size_t i = 0;
+  const auto ziffern = [&] {
+    const std::size_t von = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i - von;
+  };
+  if (t[i] == '+' || t[i] == '-') ++i;
+  std::size_t stellen = ziffern();
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    stellen += ziffern();
+  }
+  if (stellen == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (ziffern() == 0) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  // from_chars reads no leading '+' and, unlike strtod, no locale.
+  const std::string_view z = t[0] == '+' ? t.substr(1) : t;
+  double n = 0;
+  const auto [ende, fehler] = std::from_chars(z.data(), z.data() + z.size(), n);
+  if (fehler != std::errc() || ende != z.data() + z.size() || !std::isfinite(n))
+    return std::nullopt;
+  return n;
+}
+
+rt::Value feld_wert(const FeldDef& f, std::string_view roh, const std::string& pfad, long satz) {
   switch (f.typ) {
     case 'N': {
-      const std::string t = ohne_blanks(roh);
-      double n = 0;
-      if (!t.empty()) {
-        char* ende = nullptr;
-        n = std::strtod(t.c_str(), &ende);
-        if (ende == t.c_str() || !std::isfinite(n)) n = 0;  // asterisks of an overflow read as 0
+      const auto n = zahl_aus_feld(roh);
+      if (!n) {
+        std::string gezeigt(roh);
+        for (char& c : gezeigt)
+          if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+        throw TabellenFehler("Die Tabelle " + pfad + " hat in Feld " + f.name + " von Satz " +
+                             std::to_string(satz) + " keine Zahl: \"" + gezeigt + "\"");
       }
-      return rt::Value(n, f.laenge, f.dezimalen);
+      return rt::Value(*n, f.laenge, f.dezimalen);
     }
     case 'D': {
       auto d = text::Datum::aus_dtos(roh);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,9 @@ inline constexpr unsigned char kSpracheCp850 = 0x02;
 // `groesse` the file's size. Throws TabellenFehler naming the file for
 // anything that does not add up: too short, unknown version, bad field
 // descriptors, record length against the fields, fewer records than the
-// header counts.
+// header counts. Other variants of the format (dBase IV and 7, FoxBASE,
+// FoxPro, Visual FoxPro, their field types) are refused as "nicht
+// unterstützt", naming the variant, not as damaged.
 DbfKopf lies_kopf(std::string_view bytes, std::uint64_t groesse, const std::string& pfad);
 
 // Checks a list of field definitions for a new table (names, types, lengths)
@@ -61,8 +64,16 @@ std::string kopf_bytes(const DbfKopf& k);
 // Puts the record count and date into the first 8 bytes of a header.
 void setze_anzahl_datum(std::string& kopf_anfang, std::uint32_t anzahl, text::Datum datum);
 
-// The value of a C, N, D or L field from its stored text `roh`.
-rt::Value feld_wert(const FeldDef& f, std::string_view roh);
+// The value of a C, N, D or L field from its stored text `roh` (C as it is
+// stored, unconverted). A blank N field is 0; one that holds anything but a
+// number (letters, thousands separators, the asterisks of an overflow) throws
+// TabellenFehler naming the table `pfad`, the field and record `satz`.
+rt::Value feld_wert(const FeldDef& f, std::string_view roh, const std::string& pfad, long satz);
+
+// The number an N field's text holds: leading and trailing blanks (or NUL
+// bytes) around an optional sign, digits with at most one decimal point, and
+// an optional exponent. Blank is 0; nullopt for anything else.
+std::optional<double> zahl_aus_feld(std::string_view roh);
 
 // The stored text of `wert` for a C, N, D or L field: exactly f.laenge bytes.
 // No value gives blanks. Throws TabellenFehler (naming field and file) for a

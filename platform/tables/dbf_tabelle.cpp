@@ -12,6 +12,7 @@
 #include "platform/process/uhr.h"
 #include "platform/tables/datei_io.h"
 #include "platform/tables/sperren.h"
+#include "platform/text/codepage.h"
 
 namespace plat::tables {
 namespace {
@@ -68,16 +69,12 @@ DbfTabelle::DbfTabelle(std::string pfad, std::string alias, bool exklusiv)
                          " lässt sich nicht öffnen: " + std::strerror(errno));
   }
   try {
-    if (!sperren::versuche(fd_, sperren::kNutzung, 1, exklusiv_ && schreibbar_)) {
-      throw TabellenFehler(
-          exklusiv_
-              ? "Die Tabelle " + pfad_ + " ist in Gebrauch und lässt sich nicht exklusiv öffnen"
-              : "Die Tabelle " + pfad_ + " ist von einem anderen Programm exklusiv geöffnet");
-    }
+    sperre_nutzung();
     const std::uint64_t groesse = io::groesse(fd_, pfad_);
     std::string kopf(static_cast<std::size_t>(std::min<std::uint64_t>(groesse, 65536)), '\0');
     io::lies_genau(fd_, kopf.data(), kopf.size(), 0, pfad_);
     kopf_ = lies_kopf(kopf, groesse, pfad_);
+    zs_ = Zeichensatz::aus_sprachbyte(kopf_.sprache, pfad_);
     anzahl_ = kopf_.anzahl;
     if (kopf_.hat_memo()) {
       const std::string mp = memo_pfad(pfad_);
@@ -92,6 +89,19 @@ DbfTabelle::DbfTabelle(std::string pfad, std::string alias, bool exklusiv)
     ::close(fd_);
     throw;
   }
+}
+
+void DbfTabelle::sperre_nutzung() {
+  const auto besetzt = [this] {
+    throw TabellenFehler(
+        exklusiv_ ? "Die Tabelle " + pfad_ + " ist in Gebrauch und lässt sich nicht exklusiv öffnen"
+                  : "Die Tabelle " + pfad_ + " ist von einem anderen Programm exklusiv geöffnet");
+  };
+  // The whole file's use, as hosts on Linux mark it: shared for a normal
+  // open, exclusive for an exclusive one, never waiting.
+  if (!sperren::nutzung(fd_, exklusiv_)) besetzt();
+  // The same as a byte lock, which programs that lock bytes only see.
+  if (!sperren::versuche(fd_, sperren::kNutzung, 1, exklusiv_ && schreibbar_)) besetzt();
 }
 
 DbfTabelle::~DbfTabelle() {
@@ -324,24 +334,69 @@ void DbfTabelle::index_setzen(long r, const std::string& key) {
   idx_.insert(std::upper_bound(idx_.begin(), idx_.end(), r, vorher), r);
 }
 
-rt::Value DbfTabelle::lese(int pos) const {
+std::string_view DbfTabelle::roh_feld(int pos) const {
   const FeldDef& f = feld(pos);
-  const std::string_view roh(puffer_.data() + kopf_.versatz[static_cast<std::size_t>(pos - 1)],
-                             static_cast<std::size_t>(f.laenge));
-  if (f.typ != 'M') return feld_wert(f, roh);
+  return {puffer_.data() + kopf_.versatz[static_cast<std::size_t>(pos - 1)],
+          static_cast<std::size_t>(f.laenge)};
+}
+
+std::string DbfTabelle::roh(int pos) const { return std::string(roh_feld(pos)); }
+
+std::uint32_t DbfTabelle::memo_block(int pos, bool streng) const {
+  const std::string_view roh = roh_feld(pos);
   const auto a = roh.find_first_not_of(' ');
-  if (a == std::string_view::npos) return rt::Value(std::string());
+  if (a == std::string_view::npos) return 0;
   std::uint64_t block = 0;
   for (std::size_t i = a; i < roh.size() && roh[i] != ' '; ++i) {
-    if (roh[i] < '0' || roh[i] > '9')
+    if (roh[i] < '0' || roh[i] > '9') {
+      if (!streng) return 0;
       beschaedigt(pfad_, "ungültiger Memoverweis \"" + std::string(roh) + "\" in Satz " +
                              std::to_string(recno_));
+    }
     block = block * 10 + static_cast<std::uint64_t>(roh[i] - '0');
   }
-  if (block == 0) return rt::Value(std::string());
-  if (block > 0xFFFFFFFFu)
+  if (block > 0xFFFFFFFFu) {
+    if (!streng) return 0;
     beschaedigt(pfad_, "Memoverweis " + std::to_string(block) + " ist zu groß");
-  return rt::Value(memo_->lese(static_cast<std::uint32_t>(block)));
+  }
+  return static_cast<std::uint32_t>(block);
+}
+
+std::string DbfTabelle::nach_850(std::string s, const FeldDef& f) const {
+  const std::size_t p = zs_.nach_850(s);
+  if (p == std::string::npos) return s;
+  static const char* z = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(s[p]);
+  throw TabellenFehler("Die Tabelle " + pfad_ + " enthält in Feld " + f.name + " von Satz " +
+                       std::to_string(recno_) +
+                       " ein Zeichen, das es in Codepage 850 nicht gibt (Byte 0x" + z[b >> 4] +
+                       z[b & 15] + " an Stelle " + std::to_string(p + 1) + ", Codepage " +
+                       std::to_string(zs_.codepage()) + ")");
+}
+
+std::string DbfTabelle::aus_850(std::string s, const FeldDef& f) const {
+  const std::size_t p = zs_.aus_850(s);
+  if (p == std::string::npos) return s;
+  throw TabellenFehler(
+      "Feld " + f.name + " der Tabelle " + pfad_ + ": das Zeichen \"" +
+      text::convert_lossy(s.substr(p, 1), text::CodePage::Cp850, text::CodePage::Utf8) +
+      "\" gibt es in der Codepage " + std::to_string(zs_.codepage()) +
+      " der Tabelle nicht (Stelle " + std::to_string(p + 1) + "); nichts wurde geschrieben");
+}
+
+rt::Value DbfTabelle::lese(int pos) const {
+  const FeldDef& f = feld(pos);
+  switch (f.typ) {
+    case 'C':
+      return rt::Value(nach_850(std::string(roh_feld(pos)), f));
+    case 'M': {
+      const std::uint32_t block = memo_block(pos, true);
+      if (block == 0) return rt::Value(std::string());
+      return rt::Value(nach_850(memo_->lese(block), f));
+    }
+    default:
+      return feld_wert(f, roh_feld(pos), pfad_, recno_);
+  }
 }
 
 rt::Value DbfTabelle::lese(std::string_view name) const { return lese(feld_pos_oder_fehler(name)); }
@@ -359,12 +414,18 @@ void DbfTabelle::schreibe(int pos, const rt::Value& wert) {
   if (f.typ == 'M') {
     if (!wert.ist_nil() && !wert.ist_text())
       throw TabellenFehler("Feld " + f.name + " der Tabelle " + pfad_ + " erwartet einen Text");
-    if (wert.ist_nil() || wert.text().empty())
+    if (wert.ist_nil() || wert.text().empty()) {
       roh.assign(10, ' ');
-    else
-      roh = blockzahl(memo_->schreibe(wert.text()));
+    } else {
+      const std::string text = aus_850(wert.text(), f);
+      // A text that extends the memo (a note appended) is written in place when
+      // it can be; anything else gets new blocks (see dbt_memo.h).
+      const std::uint32_t alt = memo_block(pos, false);
+      roh = blockzahl(alt != 0 && memo_->ergaenze(alt, text) ? alt : memo_->schreibe(text));
+    }
   } else {
     roh = feld_roh(f, wert, pfad_);
+    if (f.typ == 'C') roh = aus_850(std::move(roh), f);
   }
   std::copy(roh.begin(), roh.end(),
             puffer_.begin() + kopf_.versatz[static_cast<std::size_t>(pos - 1)]);
@@ -384,6 +445,8 @@ void DbfTabelle::loesche(bool geloescht) {
 
 void DbfTabelle::sichere() {
   if (!geaendert_ || eof_) return;
+  // The memo blocks a record points to reach the disk before the record.
+  if (memo_) memo_->sync();
   io::schreibe_genau(fd_, puffer_.data(), puffer_.size(), versatz(recno_), pfad_);
   geaendert_ = false;
   ungesynct_ = true;
@@ -419,6 +482,7 @@ void DbfTabelle::entsperre() {
 
 void DbfTabelle::commit() {
   sichere();
+  if (memo_) memo_->sync();
   if (ungesynct_) ::fdatasync(fd_);
   ungesynct_ = false;
 }
@@ -458,15 +522,17 @@ void DbfTabelle::zap() {
     throw TabellenFehler("Die Tabelle " + pfad_ + " muss zum Leeren exklusiv geöffnet sein");
   pruefe_schreibbar();
   geaendert_ = false;
+  // The record count first: a file longer than its header says stays valid,
+  // one shorter does not.
+  std::string kopf(8, '\0');
+  io::lies_genau(fd_, kopf.data(), kopf.size(), 0, pfad_);
+  setze_anzahl_datum(kopf, 0, process::heute());
+  io::schreibe_genau(fd_, kopf.data(), kopf.size(), 0, pfad_);
   if (::ftruncate(fd_, static_cast<off_t>(kopf_.kopf_laenge)) != 0)
     throw TabellenFehler("Die Tabelle " + pfad_ +
                          " lässt sich nicht leeren: " + std::strerror(errno));
   const char ende = static_cast<char>(kDateiEnde);
   io::schreibe_genau(fd_, &ende, 1, static_cast<std::uint64_t>(kopf_.kopf_laenge), pfad_);
-  std::string kopf(8, '\0');
-  io::lies_genau(fd_, kopf.data(), kopf.size(), 0, pfad_);
-  setze_anzahl_datum(kopf, 0, process::heute());
-  io::schreibe_genau(fd_, kopf.data(), kopf.size(), 0, pfad_);
   if (memo_) memo_->leere();
   ungesynct_ = true;
   anzahl_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/dbf_format.h"
 #include "platform/tables/dbt_memo.h"
+#include "platform/tables/sprachtreiber.h"
 
 namespace plat::tables {
 
@@ -52,6 +53,8 @@ class DbfTabelle final : public Tabelle {
 
   rt::Value lese(int pos) const override;
   rt::Value lese(std::string_view name) const override;
+  std::string roh(int pos) const override;
+  const Zeichensatz& zeichensatz() const override { return zs_; }
   void schreibe(int pos, const rt::Value& wert) override;
   void schreibe(std::string_view name, const rt::Value& wert) override;
 
@@ -68,6 +71,13 @@ class DbfTabelle final : public Tabelle {
 
  private:
   const FeldDef& feld(int pos) const;
+  std::string_view roh_feld(int pos) const;
+  // The memo's first block, 0 for an empty memo. A pointer that is no number
+  // is damage when `streng`, else taken as empty.
+  std::uint32_t memo_block(int pos, bool streng) const;
+  std::string nach_850(std::string s, const FeldDef& f) const;
+  std::string aus_850(std::string s, const FeldDef& f) const;
+  void sperre_nutzung();
   int feld_pos_oder_fehler(std::string_view name) const;
   void lade(long r);
   void setze_eof();
@@ -89,6 +99,7 @@ class DbfTabelle final : public Tabelle {
   bool schreibbar_ = true;
   bool exklusiv_ = false;
   DbfKopf kopf_;
+  Zeichensatz zs_;
   std::unique_ptr<DbtMemo> memo_;
   long anzahl_ = 0;
   long recno_ = 1;

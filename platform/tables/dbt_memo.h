@@ -1,7 +1,21 @@
 // The dBase III memo file (DBT): 512-byte blocks; block 0 holds the number of
 // the next free block; a memo starts at a block boundary and ends with two
-// 0x1A bytes. Memos are never rewritten in place: a changed memo gets new
-// blocks, so a record that is not committed keeps its old text intact.
+// 0x1A bytes.
+//
+// Writes are ordered so that a crash at any moment leaves the old text or the
+// new one, never a mix and never a pointer into unwritten blocks:
+//   new blocks:  1. the memo's blocks at the end of the file, 2. flush,
+//                3. the header's next free block, 4. (the table) flush, then
+//                the record's pointer.
+//   in place:    a text that extends the memo (a note appended) and fits its
+//                blocks, or that belongs to the last memo of the file:
+//                1. everything after the old end mark's two bytes (blocks
+//                added at the end of the file: 2. flush, 3. the header's next
+//                free block), 4. flush, 5. the two bytes of the old end mark,
+//                one write inside one sector: until then every reader stops
+//                at the old end mark and sees the old text.
+// A text that is not an extension of the memo always gets new blocks: written
+// over its old blocks, a crash could leave half of each.
 #pragma once
 
 #include <cstddef>
@@ -39,12 +53,27 @@ class DbtMemo {
   // than kMaxText, and a damaged header whose next free block lies beyond the
   // end of the file.
   std::uint32_t schreibe(const std::string& text);
-  // Drops every memo (the table was emptied).
+  // Writes `text` in place of the memo at `block` when it extends that memo
+  // (starts with its text) and either fits its blocks or the memo is the last
+  // one in the file (see the order above). False, and nothing written, when it
+  // cannot be done that way; the same refusals as schreibe.
+  bool ergaenze(std::uint32_t block, const std::string& text);
+  // Whether something was written since the last sync.
+  bool ungesynct() const { return ungesynct_; }
+  // Flushes the file to disk.
+  void sync();
+  // Drops every memo (the table was emptied): the header first, then the
+  // file is cut to it, so that the file stays a valid memo file throughout.
   void leere();
 
  private:
+  void pruefe_text(const std::string& text) const;
+  std::uint32_t naechster_freier(std::uint64_t groesse) const;
+  void flush();
+
   std::string pfad_;
   int fd_ = -1;
+  bool ungesynct_ = false;
 };
 
 }  // namespace plat::tables

@@ -1,6 +1,7 @@
 #include "platform/tables/sperren.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <system_error>
@@ -36,5 +37,16 @@ void warte(int fd, off_t start, off_t laenge, bool exklusiv) {
 }
 
 void loese(int fd, off_t start, off_t laenge) { setze(fd, F_OFD_SETLK, F_UNLCK, start, laenge); }
+
+bool nutzung(int fd, bool exklusiv) {
+  int r;
+  do {
+    r = ::flock(fd, (exklusiv ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  } while (r == -1 && errno == EINTR);
+  if (r == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return true;
+  throw std::system_error(errno, std::generic_category(), "flock");
+}
 
 }  // namespace plat::tables::sperren

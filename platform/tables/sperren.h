@@ -1,10 +1,12 @@
-// Operating-system record locks on table files (open-file-description locks,
-// so two tables in one process exclude each other as two processes do).
+// Operating-system locks on table files (open-file-description locks, so two
+// tables in one process exclude each other as two processes do).
 //
-// Locks lie beyond any real data, in the region that dBase-style engines use:
-// a record's lock at kSatzBasis + record number, the header lock for appends at
-// kSatzBasis itself, and the use marker (shared for a normal open, exclusive
-// for an exclusive one) at kNutzung.
+// The use of a whole table is marked with flock, as hosts on Linux mark an
+// exclusive open: LOCK_SH for a normal open, LOCK_EX for an exclusive one,
+// never waiting. Record and header locks are byte locks beyond any real data,
+// at the offsets Clipper-style engines use: a record's lock at kSatzBasis +
+// record number, the header lock for appends at kSatzBasis itself; the use
+// marker is repeated as a byte lock at kNutzung (shared or exclusive).
 #pragma once
 
 #include <sys/types.h>
@@ -21,5 +23,10 @@ bool versuche(int fd, off_t start, off_t laenge, bool exklusiv);
 // Takes the lock, waiting for other holders.
 void warte(int fd, off_t start, off_t laenge, bool exklusiv);
 void loese(int fd, off_t start, off_t laenge);
+
+// Takes the flock use marker on the whole file without waiting: false when
+// another holder's marker conflicts (an exclusive open elsewhere, or other
+// users when `exklusiv`). A file system without flock counts as free.
+bool nutzung(int fd, bool exklusiv);
 
 }  // namespace plat::tables::sperren

@@ -44,14 +44,22 @@ void erzeuge_tabelle(const std::string& pfad, const std::vector<FeldDef>& felder
   bool schreibbar = true;
   const int fd = io::oeffne(pfad, schreibbar);
   if (fd >= 0) {
-    const bool frei = !schreibbar || sperren::versuche(fd, sperren::kNutzung, 1, true);
+    const bool frei = sperren::nutzung(fd, true) &&
+                      (!schreibbar || sperren::versuche(fd, sperren::kNutzung, 1, true));
     ::close(fd);
     if (!frei)
       throw TabellenFehler("Die Tabelle " + pfad +
                            " ist in Gebrauch und lässt sich nicht ersetzen");
   }
-  if (k.hat_memo()) DbtMemo::erzeuge(memo_name(pfad));
-  io::schreibe_datei(pfad, kopf_bytes(k) + static_cast<char>(kDateiEnde));
+  // Each file appears complete through a rename. Between the two renames the
+  // pair must still fit: an old memo file is replaced after the new, empty
+  // table (which points into no memo), a missing one is made before it.
+  const std::string dbf = kopf_bytes(k) + static_cast<char>(kDateiEnde);
+  const std::string dbt = memo_name(pfad);
+  const bool memo_da = k.hat_memo() && ::access(dbt.c_str(), F_OK) == 0;
+  if (k.hat_memo() && !memo_da) DbtMemo::erzeuge(dbt);
+  io::schreibe_datei(pfad, dbf);
+  if (memo_da) DbtMemo::erzeuge(dbt);
 }
 
 void erzeuge_wie(const Tabelle& t, const std::string& ziel) { erzeuge_tabelle(ziel, struktur(t)); }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/process/uhr.h"
 #include "platform/runtime/felder.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
-#include "testing/temp_ordner.h"
 #include "platform/text/zahl.h"
+#include "testing/dbf_gegenprobe.h"
+#include "testing/temp_ordner.h"
 
 namespace plat::tables {
 namespace {
@@ -134,6 +137,108 @@ TEST_F(TabelleTest, WrongValuesAreRefusedAndNothingChanges) {
   t.gehe_oben();
   t.schreibe("name", Value(std::string(30, 'y')));
   EXPECT_EQ(t.lese("name").text(), std::string(20, 'y'));
+}
+
+// A note appended to a memo is written where the memo stands when it fits its
+// blocks, or when the memo is the last one in the file; other changes get new
+// blocks, and the old ones stay as they were.
+TEST_F(TabelleTest, MemoExtensionsStayInPlaceOtherChangesGetNewBlocks) {
+  const std::string dbt = dir_ / "auftrag.dbt";
+  auto groesse = [&] { return bt::test::lies_bytes(dbt).size() / 512; };
+  Tabelle& t = oeffne(1, pfad_);
+  fuelle(t, {{1, "A"}, {2, "B"}});
+  struct Schritt {
+    long satz;
+    std::string text;
+    const char* verweis;  // the record's memo pointer afterwards
+    std::size_t bloecke;  // of the memo file afterwards
+  };
+  const std::string lang(600, 'l');
+  const std::string notiz = "Aufnahme\r\nBrief\r\n";
+  for (const Schritt& s : std::vector<Schritt>{
+           {1, "Aufnahme", "         1", 2},
+           {2, "Zweiter Fall", "         2", 3},
+           {1, "Aufnahme\r\nBrief", "         1", 3},             // fits block 1
+           {1, notiz + lang, "         3", 5},                    // too long: to the end
+           {1, notiz + std::string(1200, 'l'), "         3", 6},  // last memo: grows there
+           {2, "Anders", "         6", 7},                        // no extension
+           {2, std::string(509, 'x'), "         7", 8},
+           {2, std::string(509, 'x') + "y", "         7", 8},  // fills its block exactly
+           {2, std::string(511, 'x'), "         8", 10},
+           {2, std::string(511, 'x') + "z", "        10", 12},  // the old end mark straddles blocks
+       }) {
+    SCOPED_TRACE(s.text.substr(0, 20));
+    t.gehe_zu(s.satz);
+    t.schreibe("notiz", Value(s.text));
+    t.commit();
+    EXPECT_EQ(t.roh(6), s.verweis);
+    EXPECT_EQ(groesse(), s.bloecke);
+  }
+  t.gehe_zu(1);
+  EXPECT_EQ(t.lese("notiz").text(), notiz + std::string(1200, 'l'));
+  t.gehe_zu(2);
+  EXPECT_EQ(t.lese("notiz").text(), std::string(511, 'x') + "z");
+  const std::string inhalt = bt::test::lies_bytes(dbt);
+  const auto block = [&](std::size_t nr, std::size_t n) { return inhalt.substr(nr * 512, n); };
+  EXPECT_EQ(block(2, 14), "Zweiter Fall\x1a\x1a");  // old blocks untouched
+  EXPECT_EQ(block(6, 8), "Anders\x1a\x1a");
+  EXPECT_EQ(block(7, 512), std::string(509, 'x') + "y\x1a\x1a");
+  EXPECT_EQ(static_cast<unsigned char>(inhalt[0]), 12);  // the next free block
+  EXPECT_EQ(bt::test::dbf_python("lies", pfad_), bt::test::dbf_kanonisch(t));
+}
+
+TEST(Zahlenfeld, OnlyNumbersReadAsNumbers) {
+  struct Fall {
+    std::string roh;
+    std::optional<double> zahl;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {"        ", 0.0},
+           {"", 0.0},
+           {std::string(4, '\0'), 0.0},
+           {"   12.50", 12.5},
+           {"12.50   ", 12.5},
+           {std::string("  7.25\0\0", 8), 7.25},
+           {"  -0.75 ", -0.75},
+           {"    +3.", 3.0},
+           {"   -.5", -0.5},
+           {" 1.5E+03", 1500.0},  // dBase IV writes F fields this way
+           {"1,200.00", std::nullopt},
+           {"   1,5", std::nullopt},
+           {"  12 34", std::nullopt},
+           {"********", std::nullopt},
+           {"   12abc", std::nullopt},
+           {"      - ", std::nullopt},
+           {"     .  ", std::nullopt},
+           {"    1e  ", std::nullopt},
+           {"  1..2  ", std::nullopt},
+       }) {
+    EXPECT_EQ(zahl_aus_feld(f.roh), f.zahl) << '"' << f.roh << '"';
+  }
+}
+
+TEST_F(TabelleTest, ANumberFieldWithoutANumberNamesTableFieldAndRecord) {
+  {
+    Tabelle& t = oeffne(1, pfad_);
+    fuelle(t, {{1, "A"}, {2, "B"}});
+  }
+  schliesse_alle();
+  std::string b = bt::test::lies_bytes(pfad_);
+  const std::size_t kopf = 32 + 6 * 32 + 1, satz = 1 + 6 + 20 + 9 + 8 + 1 + 10;
+  b.replace(kopf + satz + 1 + 6 + 20, 9, " 1,200.00");
+  bt::test::schreibe_bytes(pfad_, b);
+  Tabelle& t = oeffne(1, pfad_);
+  EXPECT_EQ(t.lese("betrag").zahl(), 0);  // blank stays 0
+  t.skip();
+  try {
+    (void)t.lese("betrag");
+    ADD_FAILURE() << "read";
+  } catch (const TabellenFehler& e) {
+    EXPECT_EQ(e.utf8(), "Die Tabelle " + pfad_ +
+                            " hat in Feld BETRAG von Satz 2 keine Zahl: \" "
+                            "1,200.00\"");
+  }
+  EXPECT_EQ(t.lese("auftrnr").zahl(), 2);  // the other fields stay readable
 }
 
 TEST_F(TabelleTest, NavigationPassesDeletedAndFilteredRecords) {
