@@ -15,11 +15,8 @@
 
 namespace bt::test {
 
-// Runs testing/dbf_gegenprobe.py BEFEHL PFAD with the system's python3 and
-// returns what it prints; a failing run is a test failure.
-inline std::string dbf_python(const std::string& befehl, const std::string& pfad) {
-  const std::string cmd = "/usr/bin/python3 " BT_SOURCE_DIR "/testing/dbf_gegenprobe.py " + befehl +
-                          " '" + pfad + "' 2>&1";
+// Runs a command and returns what it prints; a failing run is a test failure.
+inline std::string dbf_befehl(const std::string& cmd) {
   std::string aus;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
@@ -28,6 +25,19 @@ inline std::string dbf_python(const std::string& befehl, const std::string& pfad
   const int rc = ::pclose(p);
   if (rc != 0) ADD_FAILURE() << cmd << " -> " << rc << "\n" << aus;
   return aus;
+}
+
+// Runs testing/dbf_gegenprobe.py BEFEHL PFAD [MEHR] with the system's python3.
+inline std::string dbf_python(const std::string& befehl, const std::string& pfad,
+                              const std::string& mehr = "") {
+  return dbf_befehl("/usr/bin/python3 " BT_SOURCE_DIR "/testing/dbf_gegenprobe.py " + befehl +
+                    " '" + pfad + "' " + mehr + " 2>&1");
+}
+
+// Runs testing/dbf_gegenprobe.pl BEFEHL PFAD with Perl's XBase module.
+inline std::string dbf_perl(const std::string& befehl, const std::string& pfad) {
+  return dbf_befehl("/usr/bin/perl " BT_SOURCE_DIR "/testing/dbf_gegenprobe.pl " + befehl + " '" +
+                    pfad + "' 2>&1");
 }
 
 inline std::string dbf_hex(const std::string& s) {

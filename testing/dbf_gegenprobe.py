@@ -2,6 +2,10 @@
 
   dbf_gegenprobe.py lies TABLE       prints the table in the canonical form
   dbf_gegenprobe.py schreibe TABLE   writes the reference table
+  dbf_gegenprobe.py schreibe_cp TABLE CODEPAGE
+                                     writes a table in a code page ("cp1252")
+                                     with texts of that code page that code
+                                     page 850 holds as well
 
 Canonical form: one line per field, "# NAME TYPE LENGTH DECIMALS"; the line
 "# N Saetze" with the record count; then one line per record, "*" first when
@@ -47,7 +51,10 @@ def kanonisch(tabelle):
 
 
 def lies(pfad):
-    t = dbf.Table(pfad)
+    with open(pfad, "rb") as f:
+        sprache = f.read(30)[29]
+    # No language byte: the office's own code page 850, as our engine reads it.
+    t = dbf.Table(pfad, codepage="cp850") if sprache == 0 else dbf.Table(pfad)
     t.open(mode=dbf.READ_ONLY)
     for zeile in kanonisch(t):
         print(zeile)
@@ -66,5 +73,32 @@ def schreibe(pfad):
     t.close()
 
 
+# Texts that the code page and code page 850 both hold.
+TEXTE = {
+    "cp437": "Müller Straße Ä é ñ",
+    "cp850": "Müller-Straße Ø Å ã",
+    "cp1252": "Müller Straße Ä é ñ ø",
+    "cp852": "Müller Straße Ä é Ö",
+    "cp866": "Zimmer 12 ° ¤ ■",
+}
+
+
+def schreibe_cp(pfad, codepage):
+    text = TEXTE[codepage]
+    t = dbf.Table(pfad, "auftrnr N(6,0); name C(24); betrag N(10,2); datum D; ok L; notiz M",
+                  dbf_type="db3", codepage=codepage)
+    t.open(mode=dbf.READ_WRITE)
+    t.append((4711, text, 1234.5, datetime.date(2026, 2, 28), True,
+              "Erste Zeile\r\n" + text + "\r\n" + "x" * 700))
+    t.append((0, "", 0, None, False, ""))
+    t.append((12, text[::-1], -3.25, datetime.date(1999, 12, 31), False, "kurz"))
+    dbf.delete(t[2])
+    t.append((99, "  " + text, 0.05, datetime.date(2000, 2, 29), True, text))
+    t.close()
+
+
 if __name__ == "__main__":
-    {"lies": lies, "schreibe": schreibe}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "schreibe_cp":
+        schreibe_cp(sys.argv[2], sys.argv[3])
+    else:
+        {"lies": lies, "schreibe": schreibe}[sys.argv[1]](sys.argv[2])

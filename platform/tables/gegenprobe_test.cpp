@@ -14,8 +14,9 @@ using rt::Value;
 
 using bt::test::dbf_kanonisch;
 
-std::string python(const std::string& befehl, const std::string& pfad) {
-  return bt::test::dbf_python(befehl, pfad);
+std::string python(const std::string& befehl, const std::string& pfad,
+                   const std::string& mehr = "") {
+  return bt::test::dbf_python(befehl, pfad, mehr);
 }
 
 const std::string kMemo =
@@ -76,6 +77,60 @@ TEST(Gegenprobe, PythonDbfTablesReadTheSameHereAndTakeOurChanges) {
   t->commit();
   const std::string unsere = dbf_kanonisch(*t);
   t.reset();
+  EXPECT_EQ(python("lies", pfad), unsere);
+}
+
+// Our changes to a table of another writer: a note appended to a memo, a new
+// memo, a record appended with a text taken from the table, one deleted.
+void aendere(Tabelle& t) {
+  t.gehe_zu(1);
+  const std::string name = t.lese("name").text();
+  t.schreibe("notiz", Value(t.lese("notiz").text() + "\r\nNotiz: " + name));
+  t.gehe_zu(4);
+  t.schreibe("notiz", Value("Neu: " + name));
+  t.loesche();
+  t.anhaengen();
+  t.schreibe("auftrnr", Value(5));
+  t.schreibe("name", Value(name));
+  t.schreibe("betrag", Value(-0.5));
+  t.schreibe("notiz", Value(name + "\r\n" + name));
+  t.commit();
+}
+
+// Tables written by python3-dbf in five code pages read here as python3-dbf
+// reads them, value for value, and our changes are written in each table's
+// code page: python3-dbf reads them back the same.
+TEST(Gegenprobe, PythonDbfTablesInFiveCodePagesReadTheSame) {
+  for (const char* cp : {"cp437", "cp850", "cp1252", "cp852", "cp866"}) {
+    SCOPED_TRACE(cp);
+    bt::test::TempOrdner dir;
+    const std::string pfad = dir / "fremd.dbf";
+    python("schreibe_cp", pfad, cp);
+    const char sprache = bt::test::lies_bytes(pfad)[29];
+    auto t = oeffne_datei(pfad);
+    EXPECT_EQ(python("lies", pfad), dbf_kanonisch(*t));
+    aendere(*t);
+    const std::string unsere = dbf_kanonisch(*t);
+    t.reset();
+    EXPECT_EQ(python("lies", pfad), unsere);
+    EXPECT_EQ(bt::test::lies_bytes(pfad)[29], sprache);
+  }
+}
+
+// A table of a third writer, Perl's XBase: the three readers agree before and
+// after our changes.
+TEST(Gegenprobe, PerlXBaseTablesReadTheSameInAllThreeReaders) {
+  bt::test::TempOrdner dir;
+  const std::string pfad = dir / "perl.dbf";
+  bt::test::dbf_perl("schreibe", pfad);
+  auto t = oeffne_datei(pfad);
+  const std::string vorher = dbf_kanonisch(*t);
+  EXPECT_EQ(bt::test::dbf_perl("lies", pfad), vorher);
+  EXPECT_EQ(python("lies", pfad), vorher);
+  aendere(*t);
+  const std::string unsere = dbf_kanonisch(*t);
+  t.reset();
+  EXPECT_EQ(bt::test::dbf_perl("lies", pfad), unsere);
   EXPECT_EQ(python("lies", pfad), unsere);
 }
 
