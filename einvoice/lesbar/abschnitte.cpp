@@ -393,16 +393,19 @@ class Aufbau {
     const double x0 = Seiten::kRechts - kCode;
     const double modul = kCode / (g_->breite + 8);
     // The dark modules row by row, runs joined; the page's white is the quiet zone.
+    const auto dunkel = [this](int zeile, int spalte) {
+      return g_->module[static_cast<std::size_t>(zeile) * static_cast<std::size_t>(g_->breite) +
+                        static_cast<std::size_t>(spalte)];
+    };
     for (int zeile = 0; zeile < g_->breite; ++zeile) {
       int spalte = 0;
       while (spalte < g_->breite) {
-        if (!g_->module[static_cast<std::size_t>(zeile * g_->breite + spalte)]) {
+        if (!dunkel(zeile, spalte)) {
           ++spalte;
           continue;
         }
         int ende = spalte;
-        while (ende < g_->breite && g_->module[static_cast<std::size_t>(zeile * g_->breite + ende)])
-          ++ende;
+        while (ende < g_->breite && dunkel(zeile, ende)) ++ende;
         s_.flaeche(x0 + (4 + spalte) * modul, oben + (4 + zeile) * modul, (ende - spalte) * modul,
                    modul, false);
         spalte = ende;

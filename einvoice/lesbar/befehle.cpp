@@ -25,7 +25,7 @@ bool dieselbe_datei(const fs::path& a, const fs::path& b) {
 
 // Where the PDF goes, or "" after a message.
 fs::path ziel(const fs::path& datei, const std::optional<fs::path>& aus) {
-  const fs::path z = aus ? *aus : standard_ausgabe(datei);
+  fs::path z = aus ? *aus : standard_ausgabe(datei);
   if (dieselbe_datei(z, datei)) {
     std::cerr << "xrechnung: Die Ausgabe " << in_zeichen(z)
               << " wäre die Eingabedatei selbst; sie wird nicht überschrieben.\n";

@@ -11,6 +11,16 @@
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesbar/seiten.h"
 
+// fontconfig keeps its cache for the whole run and never frees it; the leak
+// checker of the sanitizer builds is told so in every program that draws text
+// (weak, as in platform/print: a program's own settings take their place).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+
 namespace einvoice::lesbar {
 
 std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa) {

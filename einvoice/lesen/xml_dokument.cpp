@@ -27,7 +27,7 @@ void libxml_einrichten() {
 // Parser messages go into the error text, not onto standard error.
 void still(void*, const char*, ...) {}
 
-std::string trimme(std::string s) {
+std::string trimme(const std::string& s) {
   const char* ws = " \t\r\n";
   const auto a = s.find_first_not_of(ws);
   if (a == std::string::npos) return "";
@@ -147,7 +147,7 @@ std::string XmlDokument::text_von(const XmlKnoten* k) {
       s += reinterpret_cast<const char*>(c->content);
     }
   }
-  return trimme(std::move(s));
+  return trimme(s);
 }
 
 std::string XmlDokument::attribut(const XmlKnoten* k, const char* name) {
@@ -159,7 +159,7 @@ std::string XmlDokument::attribut(const XmlKnoten* k, const char* name) {
       for (const xmlNode* c = a->children; c; c = c->next) {
         if (c->type == XML_TEXT_NODE && c->content) s += reinterpret_cast<const char*>(c->content);
       }
-      return trimme(std::move(s));
+      return trimme(s);
     }
   }
   return "";
