@@ -1,18 +1,13 @@
-// The layout loop: works through the definition text from its first "$",
-// cuts each placeholder into expression and position suffix, evaluates it,
-// and hands the field to the markup. Like the placeholder replacement it
-// keeps the finished part of the text apart and rewrites only the front of
-// the rest, with searches that remember their answers, so that the loop is
-// linear in the text and the number of fields.
+// The layout: the placeholder scan works through the definition text; each
+// placeholder is cut into expression and position suffix, evaluated, and its
+// field handed to the markup.
 #include "docgen/layout/variposition.h"
-
-#include <array>
 
 #include "docgen/layout/markup.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/zuschnitt.h"
+#include "docgen/placeholders/abtastung.h"
 #include "docgen/placeholders/texthilfen.h"
-#include "docgen/placeholders/textlauf.h"
 #include "docgen/placeholders/zerlegung.h"
 #include "platform/expr/expr.h"
 #include "platform/gui/koordinaten.h"
@@ -27,18 +22,12 @@ namespace rt = plat::rt;
 using layout::Feld;
 using layout::Lauf;
 using layout::Variante;
+using platzhalter::Ausgang;
 
 constexpr auto npos = std::string::npos;
-constexpr int kMaxVerschachtelung = 32;  // layouts started from evaluated expressions
 
+// Layouts running at once: one started from an expression of another.
 int verschachtelung = 0;
-
-struct Zaehler {
-  Zaehler() { ++verschachtelung; }
-  ~Zaehler() { --verschachtelung; }
-  Zaehler(const Zaehler&) = delete;
-  Zaehler& operator=(const Zaehler&) = delete;
-};
 
 bool hat(std::string_view s, std::string_view was) { return s.find(was) != std::string_view::npos; }
 
@@ -54,12 +43,6 @@ std::string als_feldtext(const rt::Value& v) {
   if (v.ist_datum()) return v.datum().dtoc();
   return {};
 }
-
-// What becomes of one placeholder.
-struct Ausgang {
-  enum Art { kWert, kFehler, kWeg } art = kWeg;
-  std::string text;  // the value (kWert)
-};
 
 // Runs the code block of the expression and turns its result into a quoted
 // literal. A text that is no valid expression is left to the type check,
@@ -81,7 +64,7 @@ void block_ausfuehren(std::string& e, Variante variante) {
   }
 }
 
-class Layout {
+class Layout final : public platzhalter::Leser {
  public:
   Layout(std::string& container, Variante variante, std::string_view font, std::string_view fsize,
          std::string_view zeile_cm)
@@ -93,7 +76,11 @@ class Layout {
   }
 
   std::string laufen(std::string_view text);
-  std::string schleife(std::string_view text);
+
+  // The placeholder runs from "$" through the ")" of the first ") ".
+  Ausgang lies(const std::string& text, std::size_t p, const platzhalter::Finder& finde) override;
+  void angenommen(const std::string& wert) override;
+  std::string fehlername() override { return text_von(rt::finde_variable("cVariable")); }
 
  private:
   bool v1() const { return lauf_.variante == Variante::k1; }
@@ -105,6 +92,7 @@ class Layout {
   Lauf lauf_;
   rt::Rahmen rahmen_;
   std::unique_ptr<widgets::ProgressBar> balken_;
+  Feld feld_;  // of the placeholder read last
 };
 
 void Layout::run_variablen() {
@@ -226,85 +214,32 @@ std::string Layout::laufen(std::string_view text) {
     balken_->maximum(20);
   }
 
-  std::string aus = schleife(text);
+  std::string aus = platzhalter::abtasten(text, {") "}, *this);
   if (balken_) balken_->destroy();
   return aus;
 }
 
-std::string Layout::schleife(std::string_view text) {
-  std::string aus;
-  aus.reserve(text.size());
-  platzhalter::Rest rest(text);
-  std::array<platzhalter::Sucher, 2> sucher{platzhalter::Sucher("$"), platzhalter::Sucher(") ")};
-  platzhalter::Tiefen tiefen;
-  std::size_t budget = platzhalter::budget_fuer(text.size());
-  bool gemeldet = false;
+Ausgang Layout::lies(const std::string& text, std::size_t p, const platzhalter::Finder& finde) {
+  const std::size_t q = finde(") ", p);
+  std::string e = q == npos ? std::string() : text.substr(p + 1, q - p);
+  const std::size_t bis = p + e.size() + 1;
+  feld_ = Feld();
+  rt::setze_variable("cVariable", e);
+  Ausgang a = platzhalter(std::move(e), feld_);
+  a.bis = bis;
+  return a;
+}
 
-  for (;;) {
-    const std::size_t p = sucher[0].finde(rest.buf(), rest.anf());
-    if (p == npos) break;
-    aus.append(rest.buf(), rest.anf(), p - rest.anf());
-    const int tiefe = tiefen.an(p);
-
-    // The placeholder runs from "$" through the ")" of the first ") ".
-    const std::size_t q = sucher[1].finde(rest.buf(), p);
-    std::string e = q == npos ? std::string() : rest.buf().substr(p + 1, q - p);
-    const std::size_t bis = std::min(p + e.size() + 1, rest.ende());
-
-    Feld feld;
-    rt::setze_variable("cVariable", e);
-    Ausgang a = platzhalter(std::move(e), feld);
-
-    if (a.art == Ausgang::kWert && a.text.find('$') != npos &&
-        (tiefe >= platzhalter::kMaxTiefe || a.text.size() > budget)) {
-      // A value that keeps producing placeholders is not read again.
-      if (!gemeldet) {
-        plat::ui::benutzer().meldung("Fehler bei der Variablen:" +
-                                     text_von(rt::finde_variable("cVariable")));
-      }
-      gemeldet = true;
-      a = {Ausgang::kFehler, {}};
-    }
-    if (a.art == Ausgang::kWeg) {
-      rest.vor(bis);
-      continue;
-    }
-    if (a.art == Ausgang::kFehler) {
-      // The whole placeholder goes, as in the placeholder replacement: a part
-      // left behind would be read again from its next "$", over and over.
-      aus += platzhalter::kFehlerText;
-      rest.vor(bis);
-      continue;
-    }
-
-    feld.inhalt = a.text;
-    layout::feld_anfuegen(lauf_, feld);
-    if (balken_) balken_->increment();
-
-    if (a.text.find('$') == npos) {
-      aus += a.text;
-      rest.vor(bis);
-      continue;
-    }
-    // The value holds placeholders: it is read again from its start.
-    budget -= a.text.size();
-    std::size_t ende = bis;
-    if (const std::size_t d = rest.ersetze_vorn(bis, a.text); d != 0) {
-      for (auto& s : sucher) s.verschiebe(d);
-      tiefen.verschiebe(d);
-      ende += d;
-    }
-    for (auto& s : sucher) s.geschrieben(ende);
-    tiefen.neu(ende, tiefe + 1);
-  }
-  aus.append(rest.buf(), rest.anf(), npos);
-  return aus;
+void Layout::angenommen(const std::string& wert) {
+  feld_.inhalt = wert;
+  layout::feld_anfuegen(lauf_, feld_);
+  if (balken_) balken_->increment();
 }
 
 std::string positionieren(std::string_view cString, std::string& cContainer, std::string_view cFont,
                           std::string_view cFSize, std::string_view cZeileCM, Variante variante) {
-  Zaehler zaehler;
-  if (verschachtelung > kMaxVerschachtelung) return std::string(cString);
+  const platzhalter::Verschachtelung tiefe(verschachtelung);
+  if (tiefe.zu_tief()) return std::string(cString);
   Layout layout(cContainer, variante, cFont, cFSize, cZeileCM);
   return layout.laufen(cString);
 }

@@ -3,7 +3,7 @@
 // rewritten in place; searches that remember their last answer while the text
 // they rest on is unchanged; and the depth of values that are read again.
 // Together they keep such a loop linear in the text and the number of
-// placeholders. Used by the placeholder replacement and the form layout.
+// placeholders. Used by the placeholder scan (abtastung.h).
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The analysis of one placeholder: where its expression text lies, how many
 // characters of the template it replaces, and whether it stands in a column.
-// Shared by the replacement loop and by tests that check the loop against a
-// plain pass-by-pass replacement.
+// Shared by the replacement and by the pass-by-pass replacement that tests
+// check it against.
 #pragma once
 
 #include <cstddef>
