@@ -1,12 +1,9 @@
 #include "platform/text/gross_klein.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -42,38 +39,23 @@ std::optional<unsigned char> ein_zeichen_850(const std::string& utf8) {
 }
 
 // Every byte decoded through iconv, then upper- and lower-cased by Python's
-// Unicode case mapping: one line per byte, "upper lower" as hex UTF-8.
-std::array<std::pair<std::string, std::string>, 256> unicode_faelle() {
-  const auto ordner =
-      std::filesystem::temp_directory_path() / ("gross_klein_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(ordner);
-  {
-    std::ofstream ein(ordner / "zeichen.txt");
-    for (int b = 0; b < 256; ++b)
-      ein << hex(cp850_to_utf8(std::string(1, static_cast<char>(b)))) << '\n';
-  }
-  const std::string befehl =
+// Unicode case mapping: "upper lower" as hex UTF-8 for each byte in turn.
+std::string unicode_ausgabe() {
+  std::string befehl =
       "/usr/bin/python3 -c 'import sys\n"
-      "for z in sys.stdin.read().split():\n"
+      "for z in sys.argv[1:]:\n"
       "    c = bytes.fromhex(z).decode(\"utf-8\")\n"
-      "    print(c.upper().encode().hex(), c.lower().encode().hex())' < " +
-      (ordner / "zeichen.txt").string();
-  std::array<std::pair<std::string, std::string>, 256> faelle;
-  FILE* p = ::popen(befehl.c_str(), "r");
-  EXPECT_NE(p, nullptr);
+      "    print(c.upper().encode().hex(), c.lower().encode().hex())'";
+  for (int b = 0; b < 256; ++b)
+    befehl += " " + hex(cp850_to_utf8(std::string(1, static_cast<char>(b))));
+  befehl += " 2>&1";
   std::string aus;
+  FILE* p = ::popen(befehl.c_str(), "r");
+  if (!p) return "popen failed";
   std::array<char, 4096> puffer{};
-  while (p && std::fgets(puffer.data(), static_cast<int>(puffer.size()), p)) aus += puffer.data();
-  EXPECT_EQ(p ? ::pclose(p) : -1, 0);
-  std::filesystem::remove_all(ordner);
-  std::istringstream zeilen(aus);
-  for (auto& [gross, klein] : faelle) {
-    std::string g, k;
-    zeilen >> g >> k;
-    gross = aus_hex(g);
-    klein = aus_hex(k);
-  }
-  return faelle;
+  while (std::fgets(puffer.data(), static_cast<int>(puffer.size()), p)) aus += puffer.data();
+  const int status = ::pclose(p);
+  return status == 0 ? aus : aus + "\n(exit status " + std::to_string(status) + ")";
 }
 
 }  // namespace
@@ -83,7 +65,15 @@ std::array<std::pair<std::string, std::string>, 256> unicode_faelle() {
 // whose own other case leads back (so ı, whose capital would be the I of i,
 // stays, as do ß, ÿ, µ and ƒ, whose capitals the code page lacks).
 TEST(GrossKlein850, EveryLetterHeldInBothCasesMapsBothWays) {
-  const auto faelle = unicode_faelle();
+  const std::string ausgabe = unicode_ausgabe();
+  std::array<std::pair<std::string, std::string>, 256> faelle;
+  std::istringstream zeilen(ausgabe);
+  for (auto& [gross, klein] : faelle) {
+    std::string g, k;
+    ASSERT_TRUE(zeilen >> g >> k) << ausgabe;
+    gross = aus_hex(g);
+    klein = aus_hex(k);
+  }
   int paare = 0;
   for (int b = 0; b < 256; ++b) {
     const auto c = static_cast<unsigned char>(b);
