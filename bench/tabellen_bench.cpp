@@ -1,11 +1,15 @@
 // Opening a 50 000-record case-items table, building its index on the case
-// number as six characters and seeking one key (target: at most 50 ms).
+// number as six characters and seeking one key (target: at most 50 ms); the
+// same with the host's NTX index file instead (target: at most 1 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/tables/arbeitsbereiche.h"
+#include "platform/tables/ntx_datei.h"
 #include "platform/tables/struktur.h"
 #include "platform/text/zahl.h"
 
@@ -38,6 +42,45 @@ const std::string& tabelle_50000() {
   return pfad;
 }
 
+std::string fall_als_text(const Tabelle& x) { return plat::text::str(x.lese(1).zahl(), 6); }
+
+// The host's index on STR(auftrnr, 6), written by the test tool.
+const std::string& ntx_50000() {
+  static const std::string pfad = [] {
+    const std::string dbf = tabelle_50000();
+    const std::string ntx = dbf.substr(0, dbf.size() - 4) + ".NTX";
+    const std::string befehl = "/usr/bin/perl " BT_SOURCE_DIR
+                               "/testing/ntx_gegenprobe.pl schreibe '" +
+                               dbf + "' '" + ntx + "' 'STR(AUFTRNR,6)' AUFTRNR";
+    if (std::system(befehl.c_str()) != 0) throw std::runtime_error("failed: " + befehl);
+    return ntx;
+  }();
+  return pfad;
+}
+
+void OeffnenNtxSuchen(benchmark::State& state) {
+  const std::string& pfad = tabelle_50000();
+  const std::string& ntx = ntx_50000();
+  for (auto _ : state) {
+    Tabelle& t = oeffne(3, pfad, "POSTEN");
+    t.setze_ntx(std::make_unique<NtxDatei>(ntx), fall_als_text);
+    benchmark::DoNotOptimize(t.suche(" 12345"));
+    schliesse(3);
+  }
+}
+BENCHMARK(OeffnenNtxSuchen)->Unit(benchmark::kMicrosecond);
+
+void SuchenImNtx(benchmark::State& state) {
+  Tabelle& t = oeffne(3, tabelle_50000(), "POSTEN");
+  t.setze_ntx(std::make_unique<NtxDatei>(ntx_50000()), fall_als_text);
+  long n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(t.suche(plat::text::str(static_cast<double>(n++ % 20000 + 1), 6)));
+  }
+  schliesse(3);
+}
+BENCHMARK(SuchenImNtx)->Unit(benchmark::kMicrosecond);
+
 void OeffnenIndexSuchen(benchmark::State& state) {
   const std::string& pfad = tabelle_50000();
   for (auto _ : state) {
@@ -61,4 +104,3 @@ void SuchenImIndex(benchmark::State& state) {
 BENCHMARK(SuchenImIndex)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

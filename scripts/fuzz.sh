@@ -34,6 +34,24 @@ b = open(os.path.join(d, "s.dbt"), "rb").read()
 open(os.path.join(sys.argv[1], "seed1"), "wb").write(len(a).to_bytes(2, "little") + a + b)
 PY
 fi
+if [ "$name" = fuzz_ntx_lesen ] && [ -z "$(ls -A "build-fuzz/corpus/$name")" ]; then
+  # Seeds: index files of the target's table (12 records, NAME C 4, record 3
+  # deleted), one with three keys a page (three levels) and one with full pages.
+  d=$(mktemp -d)
+  /usr/bin/python3 - "$d" <<'PY'
+import dbf, os, sys
+t = dbf.Table(os.path.join(sys.argv[1], "t.dbf"), "name C(4)", dbf_type="db3", codepage="cp850")
+t.open(mode=dbf.READ_WRITE)
+for i in range(1, 13):
+    t.append(("" if i == 7 else "K%d" % (i % 5),))
+dbf.delete(t[2])
+t.close()
+PY
+  for max in 3 0; do
+    perl testing/ntx_gegenprobe.pl schreibe "$d/t.dbf" "build-fuzz/corpus/$name/seed$max" NAME NAME $max
+  done
+  rm -rf "$d"
+fi
 # Targets that write temporary files run faster in memory.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ]; then export TMPDIR=/dev/shm; fi
 programm="$(find build-fuzz/fuzz -type f -name "$name" -perm -u+x | head -1)"

@@ -59,7 +59,7 @@ Einstellungen einstellungen_aus_text(const std::string& utf8, const std::string&
           if (x.nr == b)
             throw fehler(nr, "Bereich " + std::to_string(b) + " steht schon in Zeile " +
                                  std::to_string(x.zeile));
-        e.bereiche.push_back({b, "", "", "", "", nr});
+        e.bereiche.push_back({b, "", "", "", "", "", nr});
         abschnitt = Abschnitt::Bereich;
       } else {
         throw fehler(nr, "unbekannter Abschnitt " + t);
@@ -81,8 +81,14 @@ Einstellungen einstellungen_aus_text(const std::string& utf8, const std::string&
         b.index = wert;
       else if (name == "suche")
         b.suche = wert;
+      else if (name == "ntx")
+        b.ntx = wert;
       else
-        throw fehler(nr, "unbekannte Angabe \"" + name + "\" (datei, alias, index, suche)");
+        throw fehler(nr, "unbekannte Angabe \"" + name + "\" (datei, alias, index, ntx, suche)");
+      if (!b.index.empty() && !b.ntx.empty())
+        throw fehler(nr, "Bereich " + std::to_string(b.nr) +
+                             " nennt index und ntx; nur eines gilt (ntx: die Indexdatei des "
+                             "Hauptprogramms)");
     } else if (abschnitt == Abschnitt::Variablen) {
       VariablenEinstellung v;
       const auto doppel = name.find(':');

@@ -8,6 +8,11 @@
 //   index = STR(auftrnr, 6)
 //   suche = STR(1->auftrnr, 6)
 //
+//   [bereich 5]
+//   datei = ADRESSEN.DBF
+//   ntx = ADRESSEN.NTX                       the host's index file instead of
+//                                            "index": read only, its key from its header
+//
 //   [variablen]
 //   cBU5 = Bestattungshaus Sonnenschein      text as it stands
 //   nV = 1.5                                 nName number, lName T/F, dName dd.mm.yyyy
@@ -34,6 +39,7 @@ class HostFehler : public std::runtime_error {
 struct BereichEinstellung {
   int nr = 0;
   std::string datei, alias, index, suche;  // index and suche: expressions (code page 850)
+  std::string ntx;                         // the host's NTX file (instead of index)
   int zeile = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/files/pfad.h"
 #include "platform/runtime/value.h"
 #include "platform/tables/arbeitsbereiche.h"
+#include "platform/tables/ntx_datei.h"
 #include "platform/text/codepage.h"
 #include "platform/text/datum.h"
 
@@ -173,6 +174,10 @@ void HostDaten::oeffne_bereiche() {
       throw HostFehler(f.utf8());
     }
     geoeffnet_.push_back(b.nr);
+    if (!b.ntx.empty()) {
+      oeffne_ntx(b);
+      continue;
+    }
     if (b.index.empty()) continue;
     {
       tables::BereichWahren w;
@@ -196,7 +201,55 @@ void HostDaten::oeffne_bereiche() {
   }
 }
 
+// The host's index file: its key expression comes from its header and must
+// give a text or a date (a date's key is its DTOS text, as the host stores it).
+void HostDaten::oeffne_ntx(const BereichEinstellung& b) {
+  const std::string pfad = finde_datei(aufruf_.datenordner, b.ntx).string();
+  std::unique_ptr<tables::NtxDatei> ntx;
+  try {
+    ntx = std::make_unique<tables::NtxDatei>(pfad);
+  } catch (const tables::TabellenFehler& f) {
+    throw HostFehler(f.utf8());
+  }
+  // The expression is stored in the table's code page; the evaluator reads 850.
+  std::string ausdruck = ntx->kopf().ausdruck;
+  tables::tabelle(b.nr)->zeichensatz().nach_850(ausdruck);
+  std::string typ;
+  {
+    tables::BereichWahren w;
+    tables::waehle(b.nr);
+    typ = plat::expr::typ_pruefen(ausdruck);
+  }
+  if (typ != "C" && typ != "D")
+    throw HostFehler("Der Index " + pfad + " ist nicht verwendbar: seinen Schlüssel \"" +
+                     utf8(ausdruck) + "\" kann dieses Programm nicht auswerten (Typ " + typ +
+                     (typ == "N" ? ", Zahlenschlüssel werden nicht unterstützt" : "") + ")");
+  const int nr = b.nr;
+  tables::Tabelle* t = tables::tabelle(nr);
+  try {
+    t->setze_ntx(std::move(ntx), [nr, ausdruck, pfad](const tables::Tabelle&) {
+      tables::BereichWahren w;
+      tables::waehle(nr);
+      const Value v = plat::expr::auswerten(ausdruck);
+      if (v.ist_text()) return v.text();
+      if (v.ist_datum()) return v.datum().dtos();
+      throw tables::NtxFehler("Der Schlüssel \"" + utf8(ausdruck) + "\" des Index " + pfad +
+                              " ergibt weder Text noch Datum");
+    });
+  } catch (const tables::TabellenFehler& f) {
+    throw HostFehler(f.utf8());
+  }
+}
+
 void HostDaten::positioniere(std::optional<long> fall) {
+  try {
+    positioniere_bereiche(fall);
+  } catch (const tables::TabellenFehler& f) {
+    throw HostFehler(f.utf8());  // a refused index, a damaged record
+  }
+}
+
+void HostDaten::positioniere_bereiche(std::optional<long> fall) {
   tables::Tabelle* eins = tables::tabelle(1);
   if (eins) {
     eins->gehe_oben();

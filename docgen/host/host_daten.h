@@ -48,7 +48,9 @@ class HostDaten {
 
  private:
   void oeffne_bereiche();
+  void oeffne_ntx(const BereichEinstellung& b);
   void positioniere(std::optional<long> fall);
+  void positioniere_bereiche(std::optional<long> fall);
   void erzeuge_variablen(bool ausdruecke);
 
   HostAufruf aufruf_;

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/expr/expr.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/tabellen_text.h"
-#include "testing/temp_ordner.h"
 #include "platform/ui/benutzer.h"
+#include "testing/ntx_gegenprobe.h"
+#include "testing/temp_ordner.h"
 
 namespace docgen {
 namespace {
@@ -112,6 +114,89 @@ TEST_F(HostDatenTest, ProblemsAreReportedClearly) {
   } catch (const HostFehler& e) {
     EXPECT_NE(std::string(e.what()).find("einstellungen.ini fehlt"), std::string::npos) << e.what();
   }
+}
+
+// The settings with the host's NTX files for the items (case number as six
+// characters) and the addresses (short key) instead of our own indexes.
+class HostNtxTest : public HostDatenTest {
+ protected:
+  void SetUp() override {
+    HostDatenTest::SetUp();
+    bt::test::ntx_schreiben(dir_ / "POSTEN.DBF", dir_ / "POSTEN.NTX", "STR(AUFTRNR,6)", "AUFTRNR");
+    bt::test::ntx_schreiben(dir_ / "ADRESSEN.DBF", dir_ / "ADRESSEN.NTX", "KURZ", "KURZ");
+    einstellungen("ntx = POSTEN.NTX", "ntx = ADRESSEN.NTX");
+  }
+  void einstellungen(const std::string& posten, const std::string& adressen) {
+    std::ifstream in(std::string(BT_SOURCE_DIR) + "/demo/data/einstellungen.ini");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string alt = "index = STR(auftrnr, 6)\nsuche";
+    text.replace(text.find(alt), alt.size(), posten + "\nsuche");
+    text.replace(text.find("index = kurz"), 12, adressen);
+    std::ofstream(dir_ / "einstellungen.ini", std::ios::trunc) << text;
+  }
+  std::string fehler() {
+    try {
+      HostDaten host(aufruf(dir_.pfad(), 1004));
+    } catch (const HostFehler& e) {
+      return e.what();
+    }
+    return "kein Fehler";
+  }
+};
+
+TEST_F(HostNtxTest, TheHostsIndexFilesPositionTheCaseAsOurOwnIndexDoes) {
+  HostDaten host(aufruf(dir_.pfad(), 1004));
+  EXPECT_EQ(text("TRIM(3->text)"), "Kiefernsarg");
+  EXPECT_EQ(auswerten("3->auftrnr").zahl(), 1004);
+  auto* adressen = plat::tables::tabelle(5);
+  ASSERT_TRUE(adressen->suche("KM001"));
+  EXPECT_EQ(text("TRIM(5->kurz)"), "KM001");
+  EXPECT_FALSE(adressen->suche("KM00"));  // exact match only
+  EXPECT_TRUE(adressen->eof());
+  // The items table's key may not change under the host's index; other fields may.
+  auto* posten = plat::tables::tabelle(3);
+  ASSERT_TRUE(posten->suche("  1004"));
+  EXPECT_THROW(posten->schreibe("auftrnr", Value(1005)), plat::tables::TabellenFehler);
+  posten->schreibe("text", Value("Eichensarg"));
+  posten->commit();
+  EXPECT_EQ(text("TRIM(3->text)"), "Eichensarg");
+  EXPECT_TRUE(benutzer_.meldungen().empty());
+}
+
+TEST_F(HostNtxTest, AnIndexThatCannotBeUsedIsRefusedNamingIt) {
+  const std::string ntx = dir_ / "ADRESSEN.NTX";
+  struct Fall {
+    const char* was;
+    const char* ausdruck;  // written into the index header
+    const char* erwartet;
+  };
+  for (const Fall& f : {
+           Fall{"unknown function", "GIBTESNICHT(KURZ)",
+                "kann dieses Programm nicht auswerten (Typ U)"},
+           Fall{"no expression", "KURZ +", "kann dieses Programm nicht auswerten (Typ UE)"},
+           Fall{"a number", "LEN(KURZ)", "Zahlenschlüssel werden nicht unterstützt"},
+       }) {
+    SCOPED_TRACE(f.was);
+    bt::test::ntx_schreiben(dir_ / "ADRESSEN.DBF", ntx, f.ausdruck, "KURZ");
+    const std::string text = fehler();
+    EXPECT_NE(text.find("Der Index " + ntx), std::string::npos) << text;
+    EXPECT_NE(text.find(f.erwartet), std::string::npos) << text;
+    EXPECT_EQ(plat::tables::tabelle(1), nullptr);  // nothing left open
+  }
+  // The right expression over the wrong field: refused at the first record
+  // the host positions on.
+  bt::test::ntx_schreiben(dir_ / "ADRESSEN.DBF", ntx, "KURZ", "NAME1");
+  EXPECT_NE(fehler().find("Der Index " + ntx + " passt nicht zur Tabelle"), std::string::npos)
+      << fehler();
+}
+
+TEST_F(HostNtxTest, SettingsNamingBothIndexesOrAMissingFileAreRefused) {
+  einstellungen("ntx = FEHLT.NTX", "ntx = ADRESSEN.NTX");
+  EXPECT_NE(fehler().find("Den Index " + (dir_ / "FEHLT.NTX") + " gibt es nicht"),
+            std::string::npos)
+      << fehler();
+  einstellungen("ntx = POSTEN.NTX\nindex = STR(auftrnr, 6)", "ntx = ADRESSEN.NTX");
+  EXPECT_NE(fehler().find("nennt index und ntx"), std::string::npos) << fehler();
 }
 
 }  // namespace

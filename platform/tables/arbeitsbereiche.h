@@ -18,6 +18,7 @@
 namespace plat::tables {
 
 class Tabelle;
+class NtxDatei;
 
 // Builds an index key from the current record of a table (for example the case
 // number as six characters). Supplied by the opener, so that this layer does
@@ -53,6 +54,15 @@ class Tabelle {
   // Builds the active index in memory from `key` over all records (null
   // clears it). Navigation then follows the key order.
   virtual void setze_index(Schluessel key) = 0;
+  // Makes the host's NTX file the active index, read only: seeks and
+  // navigation walk its pages, nothing is read in advance. `key` computes a
+  // record's key as the index holds it. Every record a walk reaches is checked
+  // against its key in the file; a damaged page, a key that does not match or
+  // a record number past the table's end refuse the index with a
+  // TabellenFehler naming it, now and at every later use. From then on the
+  // table takes no write that would change a key, and no record is appended
+  // or removed (TabellenFehler), so that the host's index never goes stale.
+  virtual void setze_ntx(std::unique_ptr<NtxDatei> ntx, Schluessel key) = 0;
   virtual bool hat_index() const = 0;
 
   // Only records for which `f` returns true are visited (null clears it).

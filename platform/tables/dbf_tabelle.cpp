@@ -202,6 +202,7 @@ void DbfTabelle::gehe_oben() {
   sichere();
   pruefe_anzahl();
   bof_ = false;
+  if (ntx_) return ntx_gehe_oben();
   const long n = stellen();
   for (long p = 0; p < n; ++p) {
     lade(satz_an(p));
@@ -226,6 +227,7 @@ void DbfTabelle::skip(long n) {
     if (!eof_) lade(recno_);
     return;
   }
+  if (ntx_) return ntx_skip(n);
   const long ende = stellen();
   long p = position_jetzt();
   bof_ = false;
@@ -264,9 +266,11 @@ void DbfTabelle::skip(long n) {
 }
 
 bool DbfTabelle::suche(std::string_view schluessel) {
-  if (!key_) throw TabellenFehler("Die Tabelle " + pfad_ + " hat keinen aktiven Index zum Suchen");
+  if (!hat_index())
+    throw TabellenFehler("Die Tabelle " + pfad_ + " hat keinen aktiven Index zum Suchen");
   sichere();
   bof_ = false;
+  if (ntx_) return ntx_suche(schluessel);
   const std::string k = rtrim(std::string(schluessel));
   auto it = std::lower_bound(idx_.begin(), idx_.end(), k, [this](long r, const std::string& key) {
     return key_von_[static_cast<std::size_t>(r)] < key;
@@ -303,6 +307,9 @@ void DbfTabelle::setze_index(Schluessel key) {
   sichere();
   const long r = recno_;
   const bool war_eof = eof_;
+  ntx_.reset();  // the guard against stale writes stays
+  ntx_key_ = nullptr;
+  ntx_fehler_.clear();
   key_ = std::move(key);
   idx_.clear();
   key_von_.assign(1, std::string());
@@ -390,6 +397,7 @@ rt::Value DbfTabelle::lese(int pos) const {
     case 'C':
       return rt::Value(nach_850(std::string(roh_feld(pos)), f));
     case 'M': {
+      if (memo_vorschau_ && memo_vorschau_pos_ == pos) return rt::Value(*memo_vorschau_);
       const std::uint32_t block = memo_block(pos, true);
       if (block == 0) return rt::Value(std::string());
       return rt::Value(nach_850(memo_->lese(block), f));
@@ -414,6 +422,7 @@ void DbfTabelle::schreibe(int pos, const rt::Value& wert) {
   if (f.typ == 'M') {
     if (!wert.ist_nil() && !wert.ist_text())
       throw TabellenFehler("Feld " + f.name + " der Tabelle " + pfad_ + " erwartet einen Text");
+    if (ntx_waechter_) ntx_pruefe_memo(pos, wert.ist_nil() ? std::string() : wert.text());
     if (wert.ist_nil() || wert.text().empty()) {
       roh.assign(10, ' ');
     } else {
@@ -426,6 +435,10 @@ void DbfTabelle::schreibe(int pos, const rt::Value& wert) {
   } else {
     roh = feld_roh(f, wert, pfad_);
     if (f.typ == 'C') roh = aus_850(std::move(roh), f);
+    if (ntx_waechter_)
+      ntx_pruefe_aenderung(
+          static_cast<std::size_t>(kopf_.versatz[static_cast<std::size_t>(pos - 1)]), roh,
+          "Das Feld " + f.name + " der Tabelle " + pfad_ + " wird nicht geändert");
   }
   std::copy(roh.begin(), roh.end(),
             puffer_.begin() + kopf_.versatz[static_cast<std::size_t>(pos - 1)]);
@@ -439,6 +452,10 @@ void DbfTabelle::schreibe(std::string_view name, const rt::Value& wert) {
 void DbfTabelle::loesche(bool geloescht) {
   pruefe_schreibbar();
   if (eof_) throw TabellenFehler("Die Tabelle " + pfad_ + " steht auf keinem Satz");
+  if (ntx_waechter_)
+    ntx_pruefe_aenderung(0, geloescht ? "*" : " ",
+                         "Satz " + std::to_string(recno_) + " der Tabelle " + pfad_ +
+                             " wird nicht " + (geloescht ? "gelöscht" : "zurückgeholt"));
   puffer_[0] = geloescht ? '*' : ' ';
   geaendert_ = true;
 }
@@ -489,6 +506,7 @@ void DbfTabelle::commit() {
 
 void DbfTabelle::anhaengen() {
   pruefe_schreibbar();
+  if (ntx_waechter_) ntx_verweigere("An die Tabelle " + pfad_ + " wird kein Satz angehängt");
   sichere();
   sperren::warte(fd_, sperren::kKopf, 1, true);
   long neu = 0;
@@ -521,6 +539,7 @@ void DbfTabelle::zap() {
   if (!exklusiv_)
     throw TabellenFehler("Die Tabelle " + pfad_ + " muss zum Leeren exklusiv geöffnet sein");
   pruefe_schreibbar();
+  if (ntx_waechter_) ntx_verweigere("Die Tabelle " + pfad_ + " wird nicht geleert");
   geaendert_ = false;
   // The record count first: a file longer than its header says stays valid,
   // one shorter does not.

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/dbf_format.h"
 #include "platform/tables/dbt_memo.h"
+#include "platform/tables/ntx_datei.h"
 #include "platform/tables/sprachtreiber.h"
 
 namespace plat::tables {
@@ -39,7 +41,8 @@ class DbfTabelle final : public Tabelle {
 
   bool suche(std::string_view schluessel) override;
   void setze_index(Schluessel key) override;
-  bool hat_index() const override { return static_cast<bool>(key_); }
+  void setze_ntx(std::unique_ptr<NtxDatei> ntx, Schluessel key) override;
+  bool hat_index() const override { return key_ || ntx_; }
 
   void setze_filter(std::function<bool(const Tabelle&)> f) override { filter_ = std::move(f); }
   void filter_aus() override { filter_ = nullptr; }
@@ -116,6 +119,31 @@ class DbfTabelle final : public Tabelle {
   std::function<bool(const Tabelle&)> filter_;
   std::set<long> sperren_;
   int benachrichtigung_aus_ = 0;
+
+  // The host's NTX index (dbf_tabelle_ntx.cpp).
+  std::unique_ptr<NtxDatei> ntx_;  // active index, when it is one
+  Schluessel ntx_key_;
+  std::string ntx_fehler_;  // why the index was refused; it stays refused
+  // Once a table had an NTX, every write is checked against its key.
+  Schluessel ntx_waechter_;
+  std::string ntx_waechter_pfad_;
+  std::size_t ntx_laenge_ = 0;  // key size of that index
+  // A memo text about to be written, as lese shows it while the key is checked.
+  int memo_vorschau_pos_ = 0;
+  const std::string* memo_vorschau_ = nullptr;
+
+  template <class F>
+  auto ntx_tun(F&& f);
+  std::optional<std::string> ntx_bytes(std::string_view programmtext, bool kuerzen) const;
+  void ntx_lade(long satz_im_index);
+  bool ntx_sichtbar_ab(bool vorwaerts);
+  void ntx_auf_satz();
+  void ntx_gehe_oben();
+  void ntx_skip(long n);
+  bool ntx_suche(std::string_view schluessel);
+  void ntx_pruefe_aenderung(std::size_t von, std::string_view neu, const std::string& was);
+  void ntx_pruefe_memo(int pos, const std::string& text);
+  [[noreturn]] void ntx_verweigere(const std::string& was) const;  // an append or zap
 };
 
 }  // namespace plat::tables
