@@ -22,7 +22,7 @@ using namespace plat::tables;
 const std::string& ordner() {
   static const std::string o = [] {
     std::string muster = (std::filesystem::temp_directory_path() / "ntx-fuzz-XXXXXX").string();
-    const std::string d = ::mkdtemp(muster.data());
+    std::string d = ::mkdtemp(muster.data());
     erzeuge_tabelle(d + "/t.dbf", {{"NAME", 'C', 4, 0}});
     auto t = oeffne_datei(d + "/t.dbf");
     for (int i = 1; i <= 12; ++i) {
