@@ -104,7 +104,8 @@ void DbfTabelle::ntx_auf_satz() {
     if (ntx_->satz() == recno_) return;
   }
   throw NtxFehler("Der Index " + ntx_->pfad() + " passt nicht zur Tabelle " + pfad_ + ": Satz " +
-                  std::to_string(recno_) + " mit dem Schlüssel \"" + anzeige(text) + "\" fehlt darin");
+                  std::to_string(recno_) + " mit dem Schlüssel \"" + anzeige(text) +
+                  "\" fehlt darin");
 }
 
 void DbfTabelle::ntx_gehe_oben() {

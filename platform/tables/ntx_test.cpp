@@ -26,8 +26,10 @@ const std::vector<FeldDef> kFelder = {
 
 // Written directly (a 50 000-record table takes milliseconds): record i has the
 // case number `fall(i)` and the name `name(i)`; `geloescht(i)` marks it deleted.
+// The names are stored as given (bytes in the code page `sprache` names).
 template <class Fall, class Name, class Geloescht>
-void schreibe_tabelle(const std::string& pfad, long n, Fall fall, Name name, Geloescht geloescht) {
+void schreibe_tabelle(const std::string& pfad, long n, Fall fall, Name name, Geloescht geloescht,
+                      unsigned char sprache = 0) {
   erzeuge_tabelle(pfad, kFelder);
   std::string datei;
   {
@@ -46,6 +48,7 @@ void schreibe_tabelle(const std::string& pfad, long n, Fall fall, Name name, Gel
   std::string anfang = datei.substr(0, 8);
   setze_anzahl_datum(anfang, static_cast<std::uint32_t>(n), *text::Datum::aus_ymd(2026, 1, 2));
   datei.replace(0, 8, anfang);
+  datei[29] = static_cast<char>(sprache);
   std::ofstream(pfad, std::ios::binary | std::ios::trunc) << datei;
 }
 
@@ -205,6 +208,42 @@ Orte orte(const std::string& b) {
   o.blatt = o.inneres;
   while (u32(b, o.eintrag(b, o.blatt, 0)) != 0) o.blatt = u32(b, o.eintrag(b, o.blatt, 0));
   return o;
+}
+
+// Keys are the table's bytes in its own code page: a Windows-1252 table is
+// sought with the program's code page 850 text, and walks in the order of its
+// 1252 bytes, as Perl XBase reads the same file.
+TEST(Ntx, KeysAreTheTablesBytesInItsCodePage) {
+  bt::test::TempOrdner dir;
+  const std::string dbf = dir / "CP1252.DBF";
+  static const char* namen[] = {"M\xFCller",
+                                "Mueller",
+                                "Stra\xDF"
+                                "e",
+                                "\xC4rger",
+                                "Zorn",
+                                "\xE9t\xE9"};
+  schreibe_tabelle(
+      dbf, 30, [](long i) { return static_cast<double>(i); },
+      [](long i) { return std::string(namen[i % 6]); }, [](long i) { return i == 7; }, 0x03);
+  const std::string ntx = dir / "NAME.NTX";
+  bt::test::ntx_schreiben(dbf, ntx, "NAME", "NAME", 3);
+  auto t = mit_ntx(dbf, ntx);
+  EXPECT_EQ(unsere_suche(*t, {"M\x81ller",
+                              "Stra\xE1"
+                              "e",
+                              "\x8E"
+                              "rger",
+                              "\x82t\x82", "\xB0"}),
+            bt::test::ntx_perl_suche(dbf, ntx,
+                                     {"M\xFCller",
+                                      "Stra\xDF"
+                                      "e",
+                                      "\xC4rger", "\xE9t\xE9", "?"}));
+  ASSERT_TRUE(t->suche("\x82t\x82"));
+  EXPECT_EQ(t->lese("NAME").text(), "\x82t\x82     ");  // read in code page 850
+  EXPECT_FALSE(t->suche("\xB0"));                      // a character 1252 lacks matches no key
+  EXPECT_EQ(vorwaerts(*t), bt::test::ntx_perl_liste(dbf, ntx));
 }
 
 // Each damage is refused with a message naming the index, at open or at the
