@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "einvoice/test_hilfe.h"
 #include "einvoice/wandeln_utf8.h"
+#include "testing/rechnung/rechnung_testhilfe.h"
 
 using namespace einvoice;
 using namespace einvoice::test;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "einvoice/cii_erzeugung.h"
-#include "einvoice/test_hilfe.h"
 #include "einvoice/zahlwert.h"
+#include "testing/rechnung/rechnung_testhilfe.h"
 
 using namespace einvoice;
 using namespace einvoice::test;

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "einvoice/cii_erzeugung.h"
-#include "einvoice/fenster_testhilfe.h"
 #include "einvoice/main_fenster.h"
 #include "einvoice/stammdaten.h"
+#include "testing/fenster/fenster_testhilfe.h"
 
 namespace einvoice {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "einvoice/fenster_testhilfe.h"
 #include "einvoice/tzdialog.h"
+#include "testing/fenster/fenster_testhilfe.h"
 
 namespace einvoice {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "einvoice/cii_dokument.h"
 #include "einvoice/cii_pruefung.h"
-#include "einvoice/test_hilfe.h"
 #include "platform/process/uhr.h"
+#include "testing/rechnung/rechnung_testhilfe.h"
 
 using namespace einvoice;
 using namespace einvoice::test;

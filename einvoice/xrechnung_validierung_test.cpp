@@ -11,7 +11,7 @@
 #include "einvoice/cii_pruefung.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
-#include "einvoice/test_hilfe.h"
+#include "testing/rechnung/rechnung_testhilfe.h"
 
 using namespace einvoice;
 using namespace einvoice::test;

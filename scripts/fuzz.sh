@@ -48,7 +48,7 @@ dbf.delete(t[2])
 t.close()
 PY
   for max in 3 0; do
-    perl testing/ntx_gegenprobe.pl schreibe "$d/t.dbf" "build-fuzz/corpus/$name/seed$max" NAME NAME $max
+    perl testing/tabellen/ntx_gegenprobe.pl schreibe "$d/t.dbf" "build-fuzz/corpus/$name/seed$max" NAME NAME $max
   done
   rm -rf "$d"
 fi

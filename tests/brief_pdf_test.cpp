@@ -15,8 +15,9 @@
 #include <thread>
 
 #include "platform/text/codepage.h"
-#include "testing/temp_ordner.h"
-#include "tests/docgen_aufruf.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/docgen_aufruf.h"
+#include "testing/programme/wandler_dienst.h"
 
 namespace {
 
@@ -54,18 +55,7 @@ std::string gestaucht(const std::string& s) {
 
 // Ends the warm instance of a converter folder by its process id (its process
 // group holds the service and its LibreOffice).
-struct WarmeInstanzBeenden {
-  std::string ordner;
-  ~WarmeInstanzBeenden() {
-    std::ifstream f(ordner + "/dienst.pid");
-    pid_t pid = 0;
-    if (!(f >> pid) || pid <= 0) return;
-    ::killpg(pid, SIGTERM);
-    for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::killpg(pid, SIGKILL);
-  }
-};
+using WarmeInstanzBeenden = bt::test::WandlerDienstEnde;
 
 class BriefPdf : public ::testing::TestWithParam<const char*> {};
 

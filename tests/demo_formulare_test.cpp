@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/docgen_aufruf.h"
+#include "testing/programme/docgen_aufruf.h"
 
 namespace {
 
@@ -119,11 +119,11 @@ TEST(DemoFormulare, FormdefinitionenLegenSichFuerJedenFallAus) {
     ++geprueft;
     for (const std::string& fall : kFaelle) {
       SCOPED_TRACE(e.felder[0] + " f\xC3\xBCr Fall " + fall);
-      const auto r = docgen({"--case", fall, "--set", "cHeute=12.12.2026", "--set",
-                             "cRufnummer=0221 / 94 38 27-0", "layout",
-                             (kDaten / "F" / e.felder[0]).string(), "--font", e.felder[2], "--size",
-                             e.felder[3], "--zeile", e.felder[5]},
-                            fs::path(::testing::TempDir()) / "demo_layout.txt");
+      const auto r =
+          docgen({"--case", fall, "--set", "cHeute=12.12.2026", "--set",
+                  "cRufnummer=0221 / 94 38 27-0", "layout", (kDaten / "F" / e.felder[0]).string(),
+                  "--font", e.felder[2], "--size", e.felder[3], "--zeile", e.felder[5]},
+                 fs::path(::testing::TempDir()) / "demo_layout.txt");
       EXPECT_EQ(r.rc, 0);
       EXPECT_EQ(r.fehler, "");  // no "Fehler bei der Variablen"
       EXPECT_NE(r.aus.find("<INPUT"), std::string::npos);

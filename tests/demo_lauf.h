@@ -24,8 +24,9 @@
 #include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/files/pfad.h"
 #include "platform/ui/benutzer.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/startaufzeichnung.h"
+#include "testing/programme/wandler_dienst.h"
 
 namespace docgen::test {
 
@@ -60,14 +61,7 @@ class DemoLauf {
   ~DemoLauf() {
     host_.reset();
     plat::files::vergiss_laufwerke();
-    std::ifstream f(laufwerk_ / "wandler/dienst.pid");
-    pid_t pid = 0;
-    if (f >> pid && pid > 0) {
-      ::killpg(pid, SIGTERM);
-      for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ::killpg(pid, SIGKILL);
-    }
+    bt::test::beende_wandler_dienst(laufwerk_ / "wandler");
   }
   DemoLauf(const DemoLauf&) = delete;
   DemoLauf& operator=(const DemoLauf&) = delete;

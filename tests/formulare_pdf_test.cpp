@@ -18,9 +18,9 @@
 #include "docgen/placeholders/platzhalter.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
-#include "testing/pdf_pruefung.h"
+#include "testing/pdf/formular_soll.h"
+#include "testing/pdf/pdf_pruefung.h"
 #include "tests/demo_lauf.h"
-#include "tests/formular_soll.h"
 
 namespace {
 

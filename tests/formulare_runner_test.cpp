@@ -13,9 +13,9 @@
 #include "docgen/forms/office_aufrufe.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
-#include "tests/docgen_aufruf.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/docgen_aufruf.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace {
 

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "platform/text/codepage.h"
-#include "testing/pdf_pruefung.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
-#include "tests/docgen_aufruf.h"
-#include "tests/formular_soll.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/pdf/formular_soll.h"
+#include "testing/pdf/pdf_pruefung.h"
+#include "testing/programme/docgen_aufruf.h"
+#include "testing/programme/startaufzeichnung.h"
+#include "testing/programme/wandler_dienst.h"
 
 namespace {
 
@@ -37,23 +38,15 @@ class Buero {
     // No viewer, mail composer or editing window: the runs have no display.
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    const std::string befehl = "BT_PDF_BETRACHTER=/bin/true BT_MAILPROGRAMM=/bin/true bash " BT_SOURCE_DIR
-                               "/scripts/install-launchers.sh '" +
-                               basis_ / "c" + "' '" + basis_ / "keine-daten" + "' >/dev/null";
+    const std::string befehl =
+        "BT_PDF_BETRACHTER=/bin/true BT_MAILPROGRAMM=/bin/true bash " BT_SOURCE_DIR
+        "/scripts/install-launchers.sh '" +
+        basis_ / "c" + "' '" + basis_ / "keine-daten" + "' >/dev/null";
     // The office's working folder for letters and exports.
     fs::create_directories(basis_ / "c/DERA");
     bereit_ = std::system("command -v soffice >/dev/null") == 0 && std::system(befehl.c_str()) == 0;
   }
-  ~Buero() {
-    std::ifstream f(basis_ / "wandler/dienst.pid");
-    pid_t pid = 0;
-    if (f >> pid && pid > 0) {
-      ::killpg(pid, SIGTERM);
-      for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ::killpg(pid, SIGKILL);
-    }
-  }
+  ~Buero() { bt::test::beende_wandler_dienst(basis_ / "wandler"); }
   bool bereit() const { return bereit_; }
   std::string laufwerk() const { return basis_ / "c"; }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/docgen_aufruf.h"
+#include "testing/programme/docgen_aufruf.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/files/pfad.h"
-#include "testing/dbf_gegenprobe.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/startaufzeichnung.h"
+#include "testing/tabellen/dbf_gegenprobe.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "testing/programm_ausgabe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/programm_ausgabe.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/expr/expr.h"
-#include "platform/expr/test_feldquelle.h"
 #include "platform/runtime/variablen.h"
+#include "testing/ausdruck/test_feldquelle.h"
 
 namespace {
 

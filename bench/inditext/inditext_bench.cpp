@@ -30,7 +30,8 @@
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "platform/ui/benutzer.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/wandler_dienst.h"
 
 namespace {
 
@@ -65,14 +66,7 @@ class Buero {
   }
   ~Buero() {
     host_.reset();
-    std::ifstream f(tmp_ / "wandler/dienst.pid");
-    pid_t pid = 0;
-    if (f >> pid && pid > 0) {
-      ::killpg(pid, SIGTERM);
-      for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ::killpg(pid, SIGKILL);
-    }
+    bt::test::beende_wandler_dienst(tmp_ / "wandler");
   }
   bool ok() const { return ok_; }
   std::string daten() const { return tmp_ / "daten"; }

@@ -10,7 +10,8 @@
 
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
-#include "testing/testfall.h"
+#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "testing/fall/testfall.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::string definition(int felder) {
 
 docgen::test::TestFall& fall() {
   static docgen::test::TestFall* f = [] {
+    docgen::registriere_vorlagenfunktionen();
     auto* neu = new docgen::test::TestFall();
     neu->setze_variable("cAusfuell", "PDF");
     neu->setze_variable("cVorname", "Karl Heinz");

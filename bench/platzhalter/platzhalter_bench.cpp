@@ -9,7 +9,8 @@
 
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/referenz.h"
-#include "testing/testfall.h"
+#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "testing/fall/testfall.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr const char* kAbsatz =
 
 docgen::test::TestFall& fall() {
   static docgen::test::TestFall* f = [] {
+    docgen::registriere_vorlagenfunktionen();
     auto* neu = new docgen::test::TestFall();
     neu->setze_variable("cDatum", "11.12.2026");
     neu->setze_variable("dFaellig", *plat::text::Datum::aus_ymd(2026, 12, 25));

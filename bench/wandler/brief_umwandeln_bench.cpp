@@ -28,7 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/wandler_dienst.h"
 
 extern char** environ;
 
@@ -96,16 +97,7 @@ class Umgebung {
                                   tmp_.pfad() + "/c/DERA/brief.txt'";
     ok_ = ok_ && std::system(umwandeln.c_str()) == 0;
   }
-  ~Umgebung() {
-    std::ifstream f(tmp_ / "wandler/dienst.pid");
-    pid_t pid = 0;
-    if (f >> pid && pid > 0) {
-      ::killpg(pid, SIGTERM);
-      for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ::killpg(pid, SIGKILL);
-    }
-  }
+  ~Umgebung() { bt::test::beende_wandler_dienst(tmp_ / "wandler"); }
   bool ok() const { return ok_; }
   std::string swriter() const { return tmp_ / "c/Program Files/LibreOffice/program/swriter.exe"; }
   Lauf brief(bool kalt) {

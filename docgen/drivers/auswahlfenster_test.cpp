@@ -13,13 +13,13 @@
 #include "einvoice/tzdialog.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/farben.h"
-#include "platform/gui/qt_testumgebung.h"
 #include "platform/gui/text_qt.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace docgen {
 namespace {

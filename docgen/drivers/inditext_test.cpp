@@ -17,9 +17,9 @@
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace docgen {
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/files/pfad.h"
 #include "platform/process/programmname.h"
 #include "platform/text/codepage.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace docgen {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/testfall.h"
 #include "platform/tables/arbeitsbereiche.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen {
 namespace {

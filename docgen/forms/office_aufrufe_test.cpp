@@ -12,8 +12,8 @@
 #include "platform/files/pfad.h"
 #include "platform/process/programm.h"
 #include "platform/runtime/variablen.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace {
 

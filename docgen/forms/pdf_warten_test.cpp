@@ -7,7 +7,7 @@
 
 #include "platform/files/dateizeit.h"
 #include "platform/files/pfad.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace {
 

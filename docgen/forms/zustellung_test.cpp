@@ -17,9 +17,9 @@
 #include "platform/files/dateizeit.h"
 #include "platform/files/pfad.h"
 #include "platform/tables/arbeitsbereiche.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace docgen {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/tabellen_text.h"
 #include "platform/ui/benutzer.h"
-#include "testing/ntx_gegenprobe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/tabellen/ntx_gegenprobe.h"
 
 namespace docgen {
 namespace {

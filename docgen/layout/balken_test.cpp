@@ -7,7 +7,7 @@
 
 #include "docgen/layout/variposition.h"
 #include "platform/runtime/funktionen.h"
-#include "testing/testfall.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
 #include "platform/print/papier.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen {
 namespace {

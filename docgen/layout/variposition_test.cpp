@@ -9,7 +9,7 @@
 #include "platform/expr/expr.h"
 #include "platform/expr/fehler.h"
 #include "platform/runtime/variablen.h"
-#include "testing/testfall.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen {
 namespace {

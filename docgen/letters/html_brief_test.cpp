@@ -23,9 +23,9 @@
 #include "platform/files/pfad.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace {
 

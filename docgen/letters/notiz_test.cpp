@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/tables/arbeitsbereiche.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
 
 namespace {
 

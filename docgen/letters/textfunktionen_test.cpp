@@ -5,7 +5,7 @@
 #include "platform/expr/expr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
-#include "testing/testfall.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen {
 namespace {

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "docgen/placeholders/referenz.h"
-#include "testing/testfall.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "docgen/tables/tabellen_testhilfe.h"
 #include "docgen/tables/tabellenfunktionen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
+#include "testing/fall/tabellen_testhilfe.h"
 
 namespace docgen {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "docgen/tables/tabellen_testhilfe.h"
 #include "docgen/tables/tabellenfunktionen.h"
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
 #include "platform/text/datum.h"
-#include "testing/dbf_gegenprobe.h"
+#include "testing/fall/tabellen_testhilfe.h"
+#include "testing/tabellen/dbf_gegenprobe.h"
 
 namespace docgen {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "docgen/tables/tabellen_testhilfe.h"
 #include "docgen/tables/tabellenfunktionen.h"
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
-#include "testing/dbf_gegenprobe.h"
+#include "testing/fall/tabellen_testhilfe.h"
+#include "testing/tabellen/dbf_gegenprobe.h"
 
 namespace docgen {
 namespace {

@@ -1,6 +1,6 @@
 // The hybrid e-invoice, read back with the tools at hand: qpdf --check,
 // pdfinfo, pdffonts, pdfdetach (the embedded XML byte for byte), pypdf
-// (testing/hybrid_pruefung.py: /AF, /AFRelationship, MIME type, output intent,
+// (testing/pdf/hybrid_pruefung.py: /AF, /AFRelationship, MIME type, output intent,
 // XMP), the reader of this program, and the XRechnung validation kit on the
 // XML taken out of the PDF (skipped with a message where the kit is absent).
 #include "einvoice/lesbar/hybrid.h"
@@ -20,8 +20,8 @@
 #include "einvoice/rechnungssatz.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
-#include "testing/programm_ausgabe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/programm_ausgabe.h"
 
 namespace einvoice::lesbar {
 namespace {
@@ -102,7 +102,7 @@ TEST_F(HybridPdf, CarriesTheXmlUnchangedAsPdfA3WithTheFacturXMetadata) {
 
     const std::string py =
         fuehre_aus("/usr/bin/python3 " +
-                   sh(std::string(BT_SOURCE_DIR) + "/testing/hybrid_pruefung.py") + " " +
+                   sh(std::string(BT_SOURCE_DIR) + "/testing/pdf/hybrid_pruefung.py") + " " +
                    sh(pdf.string()) + " 2>&1")
             .aus;
     for (const std::string& soll :

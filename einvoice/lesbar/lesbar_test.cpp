@@ -15,8 +15,8 @@
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
 #include "einvoice/lesen/rechnung_lesen.h"
-#include "testing/programm_ausgabe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/programm_ausgabe.h"
 
 namespace einvoice::lesbar {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "platform/expr/expr.h"
 #include "platform/expr/fehler.h"
-#include "platform/expr/test_feldquelle.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
 #include "platform/ui/benutzer.h"
+#include "testing/ausdruck/test_feldquelle.h"
 
 namespace {
 

@@ -10,13 +10,17 @@
 #include <string>
 
 #include "docgen/layout/variposition.h"
+#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/expr/fehler.h"
-#include "testing/testfall.h"
+#include "testing/fall/testfall.h"
 
 namespace {
 
 docgen::test::TestFall& fall() {
-  static auto* f = new docgen::test::TestFall();
+  static auto* f = [] {
+    docgen::registriere_vorlagenfunktionen();
+    return new docgen::test::TestFall();
+  }();
   return *f;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/files/pfad.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace fs = std::filesystem;
 using namespace plat::files;
@@ -24,9 +24,7 @@ class DateienTest : public ::testing::Test {
     vergiss_laufwerke();
     setze_laufwerk('C', c_);
   }
-  void TearDown() override {
-    vergiss_laufwerke();
-  }
+  void TearDown() override { vergiss_laufwerke(); }
   static std::string inhalt(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/pfad.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/files/datei_url.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace fs = std::filesystem;
 using namespace plat::files;

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <QLabel>
 
-#include "platform/gui/qt_testumgebung.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace plat::gui {
 namespace {

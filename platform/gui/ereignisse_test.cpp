@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gui/felder.h"
-#include "platform/gui/qt_testumgebung.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace plat::gui {
 namespace {

@@ -6,8 +6,8 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "platform/gui/qt_testumgebung.h"
 #include "platform/text/codepage.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace plat::gui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QFontInfo>
 
-#include "platform/gui/qt_testumgebung.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace plat::gui {
 namespace {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/gui/qt_testumgebung.h"
 #include "platform/process/uhr.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace plat::gui {
 namespace {

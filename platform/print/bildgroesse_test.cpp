@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace plat::print {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/files/pfad.h"
-#include "testing/startaufzeichnung.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
-#include "testing/dbf_gegenprobe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/tabellen/dbf_gegenprobe.h"
 
 namespace plat::tables {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/tables/ntx_datei.h"
 #include "platform/tables/struktur.h"
 #include "platform/text/zahl.h"
-#include "testing/ntx_gegenprobe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/tabellen/ntx_gegenprobe.h"
 
 namespace plat::tables {
 namespace {
@@ -242,7 +242,7 @@ TEST(Ntx, KeysAreTheTablesBytesInItsCodePage) {
                                       "\xC4rger", "\xE9t\xE9", "?"}));
   ASSERT_TRUE(t->suche("\x82t\x82"));
   EXPECT_EQ(t->lese("NAME").text(), "\x82t\x82     ");  // read in code page 850
-  EXPECT_FALSE(t->suche("\xB0"));                      // a character 1252 lacks matches no key
+  EXPECT_FALSE(t->suche("\xB0"));                       // a character 1252 lacks matches no key
   EXPECT_EQ(vorwaerts(*t), bt::test::ntx_perl_liste(dbf, ntx));
 }
 

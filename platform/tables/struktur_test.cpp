@@ -6,8 +6,8 @@
 
 #include "platform/process/uhr.h"
 #include "platform/tables/arbeitsbereiche.h"
-#include "testing/dbf_gegenprobe.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/tabellen/dbf_gegenprobe.h"
 
 namespace plat::tables {
 namespace {

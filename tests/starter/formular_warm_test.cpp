@@ -22,8 +22,9 @@
 #include "platform/files/pfad.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
-#include "testing/pdf_pruefung.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/pdf/pdf_pruefung.h"
+#include "testing/programme/wandler_dienst.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ class FormularWarm : public ::testing::Test {
   }
   void TearDown() override {
     plat::files::vergiss_laufwerke();
-    std::ifstream f(starter_ / "wandler/dienst.pid");
-    pid_t pid = 0;
-    if (f >> pid && pid > 0) {
-      ::killpg(pid, SIGTERM);
-      for (int i = 0; i < 200 && ::killpg(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ::killpg(pid, SIGKILL);
-    }
+    bt::test::beende_wandler_dienst(starter_ / "wandler");
   }
 
   // The demo's two-page grave application with a third page, as the driver makes it.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/gui/farben.h"
-#include "platform/gui/qt_testumgebung.h"
 #include "platform/process/uhr.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace widgets {
 namespace {

@@ -1,6 +1,6 @@
 // Test helper: a table as python3-dbf reads it, and the same canonical form
 // as our engine reads it, so that a test can compare both (structure, record
-// count, every value). The form is described in testing/dbf_gegenprobe.py.
+// count, every value). The form is described in testing/tabellen/dbf_gegenprobe.py.
 //
 //   EXPECT_EQ(bt::test::dbf_python("lies", pfad), bt::test::dbf_kanonisch(pfad));
 #pragma once
@@ -27,17 +27,17 @@ inline std::string dbf_befehl(const std::string& cmd) {
   return aus;
 }
 
-// Runs testing/dbf_gegenprobe.py BEFEHL PFAD [MEHR] with the system's python3.
+// Runs testing/tabellen/dbf_gegenprobe.py BEFEHL PFAD [MEHR] with the system's python3.
 inline std::string dbf_python(const std::string& befehl, const std::string& pfad,
                               const std::string& mehr = "") {
-  return dbf_befehl("/usr/bin/python3 " BT_SOURCE_DIR "/testing/dbf_gegenprobe.py " + befehl +
-                    " '" + pfad + "' " + mehr + " 2>&1");
+  return dbf_befehl("/usr/bin/python3 " BT_SOURCE_DIR "/testing/tabellen/dbf_gegenprobe.py " +
+                    befehl + " '" + pfad + "' " + mehr + " 2>&1");
 }
 
-// Runs testing/dbf_gegenprobe.pl BEFEHL PFAD with Perl's XBase module.
+// Runs testing/tabellen/dbf_gegenprobe.pl BEFEHL PFAD with Perl's XBase module.
 inline std::string dbf_perl(const std::string& befehl, const std::string& pfad) {
-  return dbf_befehl("/usr/bin/perl " BT_SOURCE_DIR "/testing/dbf_gegenprobe.pl " + befehl + " '" +
-                    pfad + "' 2>&1");
+  return dbf_befehl("/usr/bin/perl " BT_SOURCE_DIR "/testing/tabellen/dbf_gegenprobe.pl " + befehl +
+                    " '" + pfad + "' 2>&1");
 }
 
 inline std::string dbf_hex(const std::string& s) {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/files/pfad.h"
-#include "platform/gui/qt_testumgebung.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
+#include "testing/fenster/qt_testumgebung.h"
 
 namespace einvoice::test {
 

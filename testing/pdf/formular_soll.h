@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "testing/pdf_pruefung.h"
+#include "testing/pdf/pdf_pruefung.h"
 
 namespace bt::test {
 

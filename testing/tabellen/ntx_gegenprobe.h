@@ -1,5 +1,5 @@
 // Test helper: NTX files made for a table at test time, and what Perl XBase's
-// index reader finds in them (testing/ntx_gegenprobe.pl says how).
+// index reader finds in them (testing/tabellen/ntx_gegenprobe.pl says how).
 //
 //   bt::test::ntx_schreiben(dbf, ntx, "UPPER(NAME)", "NAME");
 //   EXPECT_EQ(bt::test::ntx_perl_suche(dbf, ntx, {"Abc"}), std::vector<long>{17});
@@ -18,7 +18,8 @@
 namespace bt::test {
 
 inline std::string ntx_perl(const std::string& argumente, const std::string& eingabe = "") {
-  std::string cmd = "/usr/bin/perl " BT_SOURCE_DIR "/testing/ntx_gegenprobe.pl " + argumente;
+  std::string cmd =
+      "/usr/bin/perl " BT_SOURCE_DIR "/testing/tabellen/ntx_gegenprobe.pl " + argumente;
   std::string datei;
   if (!eingabe.empty()) {
     char muster[] = "/tmp/ntx-eingabe-XXXXXX";

@@ -15,7 +15,7 @@
 #include "einvoice/texte.h"
 #include "platform/files/pfad.h"
 #include "platform/ui/benutzer.h"
-#include "testing/temp_ordner.h"
+#include "testing/dateien/temp_ordner.h"
 
 namespace einvoice::test {
 

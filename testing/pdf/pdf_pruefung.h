@@ -1,5 +1,5 @@
 // Test helper: what a PDF holds, read back with pypdf and poppler
-// (testing/pdf_pruefung.py): its pages, its AcroForm widgets, its placed
+// (testing/pdf/pdf_pruefung.py): its pages, its AcroForm widgets, its placed
 // images and the words of its text layer, all in millimetres from the top
 // left corner of the page.
 //

@@ -1,4 +1,4 @@
-#include "testing/startaufzeichnung.h"
+#include "testing/programme/startaufzeichnung.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "testing/pdf_pruefung.h"
+#include "testing/pdf/pdf_pruefung.h"
 
 #include <sys/wait.h>
 
@@ -57,9 +57,10 @@ std::string entschluesselt(const std::string& s) {
 PdfInhalt lies_pdf(const std::string& pfad) {
   PdfInhalt r;
   int rc = 0;
-  const std::string aus = ausgabe(
-      "/usr/bin/python3 " BT_SOURCE_DIR "/testing/pdf_pruefung.py " + shell_wort(pfad) + " 2>&1",
-      rc);
+  const std::string aus =
+      ausgabe("/usr/bin/python3 " BT_SOURCE_DIR "/testing/pdf/pdf_pruefung.py " + shell_wort(pfad) +
+                  " 2>&1",
+              rc);
   if (rc != 0) {
     r.fehler = aus.empty() ? "pdf_pruefung.py failed" : aus;
     return r;

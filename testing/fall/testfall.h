@@ -3,6 +3,10 @@
 // table (work area 5, indexed on the short key) written as real DBF tables in
 // a temporary folder, host variables in a frame of their own, a scripted user
 // and a virtual clock standing on 11.12.2026.
+//
+// The case knows nothing of the generator: its test programs register the
+// functions that templates call by name themselves (they link
+// docgen_testumgebung, which does so before the first test).
 #pragma once
 
 #include <filesystem>

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/files/pfad.h"
-#include "testing/temp_ordner.h"
-#include "testing/testfall.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
 
 namespace docgen::test {
 

@@ -1,8 +1,7 @@
-#include "testing/testfall.h"
+#include "testing/fall/testfall.h"
 
 #include <unistd.h>
 
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
 #include "platform/text/datum.h"
@@ -39,7 +38,6 @@ std::vector<Adresse> standard_adressen() {
 }
 
 TestFall::TestFall() : ordner_(neuer_ordner()) {
-  docgen::registriere_vorlagenfunktionen();
   tb::schliesse_alle();
 
   const std::string fall = (ordner_ / "fall.dbf").string();

@@ -1,0 +1,21 @@
+// Ends the warm converter service that a test or benchmark started through the
+// Writer launcher with BT_WANDLER_ORDNER set to a folder of its own: the
+// service writes its process id to dienst.pid there and runs LibreOffice in
+// its own process group, so the whole group is ended by that id (SIGTERM,
+// up to 10 s to go, then SIGKILL). Nothing happens when no service was started.
+//
+//   bt::test::WandlerDienstEnde ende{laufwerk / "wandler"};   // ends it with the scope
+#pragma once
+
+#include <string>
+
+namespace bt::test {
+
+void beende_wandler_dienst(const std::string& ordner);
+
+struct WandlerDienstEnde {
+  std::string ordner;
+  ~WandlerDienstEnde() { beende_wandler_dienst(ordner); }
+};
+
+}  // namespace bt::test
