@@ -50,7 +50,7 @@ const std::string& ntx_50000() {
     const std::string dbf = tabelle_50000();
     const std::string ntx = dbf.substr(0, dbf.size() - 4) + ".NTX";
     const std::string befehl = "/usr/bin/perl " BT_SOURCE_DIR
-                               "/testing/ntx_gegenprobe.pl schreibe '" +
+                               "/testing/tabellen/ntx_gegenprobe.pl schreibe '" +
                                dbf + "' '" + ntx + "' 'STR(AUFTRNR,6)' AUFTRNR";
     if (std::system(befehl.c_str()) != 0) throw std::runtime_error("failed: " + befehl);
     return ntx;
