@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth
   libfontconfig-dev libfreetype-dev fonts-liberation2 libcups2-dev
-  python3 python3-dbf libdbd-xbase-perl
+  python3 python3-dbf libdbd-xbase-perl strace
   libxml2-utils libsaxonhe-java default-jre-headless
   clang libclang-rt-14-dev
   poppler-utils qpdf python3-pypdf

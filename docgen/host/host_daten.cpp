@@ -91,6 +91,15 @@ void setze(const std::string& name, const std::string& glied, Value wert,
   o->objekt()->members[schluessel] = std::move(wert);
 }
 
+// Whether the table holds the case `fall` as a deleted record only.
+bool geloeschter_fall(tables::Tabelle& t, long fall) {
+  for (long r = 1; r <= t.anzahl(); ++r) {
+    t.gehe_zu(r);
+    if (t.geloescht() && t.lese("auftrnr").zahl() == static_cast<double>(fall)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string datver_text(const fs::path& datenordner) {
@@ -258,8 +267,13 @@ void HostDaten::positioniere_bereiche(std::optional<long> fall) {
         throw HostFehler("Die Tabelle " + eins->pfad() + " in Bereich 1 hat kein Feld auftrnr");
       while (!eins->eof() && eins->lese("auftrnr").zahl() != static_cast<double>(*fall))
         eins->skip();
-      if (eins->eof())
+      if (eins->eof()) {
+        // Moves pass over deleted records; a deleted case is named as such.
+        if (geloeschter_fall(*eins, *fall))
+          throw HostFehler("Der Fall " + std::to_string(*fall) + " ist in " + eins->pfad() +
+                           " gelöscht");
         throw HostFehler("Den Fall " + std::to_string(*fall) + " gibt es nicht in " + eins->pfad());
+      }
     }
   } else if (fall) {
     throw HostFehler("In Bereich 1 ist keine Tabelle geöffnet; der Fall " + std::to_string(*fall) +

@@ -116,6 +116,27 @@ TEST_F(HostDatenTest, ProblemsAreReportedClearly) {
   }
 }
 
+TEST_F(HostDatenTest, ADeletedCaseIsNamedAsDeleted) {
+  {
+    auto t = plat::tables::oeffne_datei((dir_ / "AUFTRAG.DBF"));
+    while (t->lese("auftrnr").zahl() != 1003) t->skip();
+    t->loesche();
+    t->commit();
+  }
+  const auto meldung = [&](long fall) {
+    try {
+      HostDaten host(aufruf(dir_.pfad(), fall));
+    } catch (const HostFehler& e) {
+      return std::string(e.what());
+    }
+    return std::string("(geöffnet)");
+  };
+  EXPECT_EQ(meldung(1003), "Der Fall 1003 ist in " + (dir_ / "AUFTRAG.DBF") + " gelöscht");
+  EXPECT_EQ(meldung(999), "Den Fall 999 gibt es nicht in " + (dir_ / "AUFTRAG.DBF"));
+  HostDaten host(aufruf(dir_.pfad(), 1004));  // the cases around it stay as they were
+  EXPECT_EQ(auswerten("1->auftrnr").zahl(), 1004);
+}
+
 // The settings with the host's NTX files for the items (case number as six
 // characters) and the addresses (short key) instead of our own indexes.
 class HostNtxTest : public HostDatenTest {
