@@ -1,6 +1,7 @@
 """Cross-check of our table files with the python3-dbf package.
 
   dbf_gegenprobe.py lies TABLE       prints the table in the canonical form
+  dbf_gegenprobe.py alle FOLDER...   every table below the folders (see alle)
   dbf_gegenprobe.py schreibe TABLE   writes the reference table
   dbf_gegenprobe.py schreibe_cp TABLE CODEPAGE
                                      writes a table in a code page ("cp1252")
@@ -14,6 +15,7 @@ code page 850 bytes, numbers with two decimals, dates as YYYY-MM-DD or "leer",
 logicals T or F.
 """
 import datetime
+import os
 import sys
 
 import dbf
@@ -50,15 +52,40 @@ def kanonisch(tabelle):
     return zeilen
 
 
-def lies(pfad):
+def oeffne(pfad):
     with open(pfad, "rb") as f:
         sprache = f.read(30)[29]
     # No language byte: the office's own code page 850, as our engine reads it.
     t = dbf.Table(pfad, codepage="cp850") if sprache == 0 else dbf.Table(pfad)
     t.open(mode=dbf.READ_ONLY)
+    return t
+
+
+def lies(pfad):
+    t = oeffne(pfad)
     for zeile in kanonisch(t):
         print(zeile)
     t.close()
+
+
+def alle(ordner):
+    """Every table below each folder, in the canonical form after a line
+    "## PATH", or "FEHLER: ..." when python3-dbf cannot read it whole."""
+    for wurzel in ordner:
+        for verzeichnis, _, dateien in sorted(os.walk(wurzel)):
+            for name in sorted(dateien):
+                if not name.lower().endswith(".dbf"):
+                    continue
+                pfad = os.path.join(verzeichnis, name)
+                print("## " + pfad)
+                try:
+                    t = oeffne(pfad)
+                    zeilen = kanonisch(t)
+                    t.close()
+                except Exception as e:  # pylint: disable=broad-except
+                    zeilen = ["FEHLER: %s: %s" % (type(e).__name__, e)]
+                for zeile in zeilen:
+                    print(zeile)
 
 
 def schreibe(pfad):
@@ -100,5 +127,7 @@ def schreibe_cp(pfad, codepage):
 if __name__ == "__main__":
     if sys.argv[1] == "schreibe_cp":
         schreibe_cp(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "alle":
+        alle(sys.argv[2:])
     else:
         {"lies": lies, "schreibe": schreibe}[sys.argv[1]](sys.argv[2])
