@@ -1,7 +1,10 @@
 // libFuzzer target for the table reader: the input is split into a DBF and a
-// DBT file (the first two bytes give the DBF's length); the table is opened,
-// every record and field read, an index built and sought, and a record
-// appended. Damaged input must end in TabellenFehler, never in a crash.
+// DBT file (the first two bytes give the DBF's length); the table is opened
+// (header, variant and language byte), every record and field read (code page
+// and number checks), an index built and sought, a record appended, and text
+// with letters beyond ASCII written into its fields and memos, a memo then
+// extended in place. Damaged input must end in TabellenFehler, never in a
+// crash.
 #include <unistd.h>
 
 #include <cstddef>
@@ -57,7 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     t->skip(-1);
     t->anhaengen();
     for (int i = 1; i <= t->feld_anzahl(); ++i) {
-      if (t->feld_typ(i) == 'M') t->schreibe(i, plat::rt::Value("memo"));
+      const char typ = t->feld_typ(i);
+      if (typ != 'M' && typ != 'C') continue;
+      try {  // ü and ß in code page 850: not every code page holds them
+        t->schreibe(i, plat::rt::Value(typ == 'M' ? "memo \x81" : "M\x81ller \xE1"));
+      } catch (const TabellenFehler&) {
+      }
+      if (typ == 'M') {
+        t->schreibe(i, plat::rt::Value("memo"));
+        t->schreibe(i, plat::rt::Value("memo\r\nmehr"));  // in place
+        (void)t->roh(i);
+      }
     }
     t->gehe_oben();  // writes the record out (commit would also sync to disk: slow)
     (void)t->lese(t->feld_anzahl());
