@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "docgen/forms/office_aufrufe.h"
 #include "docgen/host/host_daten.h"
+#include "docgen/office/aufrufe.h"
 #include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/files/pfad.h"
 #include "platform/ui/benutzer.h"

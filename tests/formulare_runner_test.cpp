@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "testing/dateien/temp_ordner.h"

@@ -8,9 +8,9 @@
 #include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/inditext_index.h"
 #include "docgen/forms/formulare.h"
-#include "docgen/forms/office_aufrufe.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/letters/html_brief.h"
+#include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "docgen/tables/tabellenfunktionen.h"
@@ -33,13 +33,8 @@ namespace tx = plat::text;
 // How long a run waits, after the user has confirmed the conversion message,
 // for the page image that the office suite is still writing: 40 looks half a
 // second apart.
-constexpr int kPngBlicke = 40;
-constexpr long kPngPauseHundertstel = 50;
-
-std::string host_text(std::string_view name) {
-  const Value* v = plat::rt::finde_variable(name);
-  return v && v->ist_text() ? v->text() : std::string();
-}
+constexpr std::chrono::milliseconds kPngBlick{500};
+constexpr std::chrono::milliseconds kPngWartezeit = 40 * kPngBlick;
 
 void meldung(const std::string& text) { ui::benutzer().meldung(text); }
 
@@ -96,7 +91,7 @@ std::string mail_empfaenger(std::string cMail_Adr, bool mit_fallfeld) {
 // template in Writer) instead of a document being made.
 void bearbeiten(const std::string& cDatver, const std::string& index_pfad, const std::string& cFile,
                 bool v01) {
-  const std::string cComCom = host_text("cComCom");
+  const std::string cComCom = plat::rt::variablen_text("cComCom");
   office::starte(cComCom, office::notepad(index_pfad), true);
   if (v01 || gross_endet(cFile, ".TXT")) {
     office::starte(cComCom, office::notepad(cDatver + cFile), true);
@@ -122,14 +117,6 @@ std::string wie_auf_der_platte(const std::string& cDatver, const std::string& cF
   } catch (const tx::ConversionError&) {
     return cFormular;
   }
-}
-
-bool warte_auf_datei(const std::string& pfad) {
-  for (int i = 0; i < kPngBlicke; ++i) {
-    if (plat::files::datei_existiert(pfad)) return true;
-    plat::process::uhr().schlafe(kPngPauseHundertstel);
-  }
-  return plat::files::datei_existiert(pfad);
 }
 
 // One kind of background that is turned into a PNG page image once.
@@ -158,9 +145,15 @@ void umwandeln(std::string& cFormular, const Umwandlung& u, const std::string& c
     return;
   }
   plat::rt::setze_variable(u.variable, Value(cFormular));
-  office::starte(u.programm, office::zu_png(ziel, "\"" + cDatver + cFormular + "\""), true);
-  meldung(cFormular + " wird in eine PNG_Datei umgewandelt.");
-  if (!warte_auf_datei(cDatver + png)) {
+  office::Warten w;
+  w.art = office::Warten::Art::Vorhanden;
+  w.grenze = kPngWartezeit;
+  w.blick = kPngBlick;
+  w.programm_pruefen = false;
+  w.meldung = cFormular + " wird in eine PNG_Datei umgewandelt.";
+  const office::Umwandlung umwandlung{
+      u.programm, office::zu_png(ziel, "\"" + cDatver + cFormular + "\""), cDatver + png, {}};
+  if (office::wandle_um(umwandlung, w) != office::Ausgang::Fertig) {
     meldung("Umwandeln in PNG-Datei hat nicht geklappt!");
     return;
   }
@@ -169,7 +162,7 @@ void umwandeln(std::string& cFormular, const Umwandlung& u, const std::string& c
 
 bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   plat::rt::Rahmen rahmen;
-  const std::string cDatver = host_text("cDatver");
+  const std::string cDatver = plat::rt::variablen_text("cDatver");
   const std::string cFAV = cFAV_wert.ist_text() ? cFAV_wert.text() : std::string();
   const std::string cFAVp = cFAV.substr(0, 1);
   const std::string index_name = v01 ? "Inditext.txt" : "Inditext" + cFAVp + ".txt";
@@ -177,10 +170,10 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
 
   // 1. The index and the run variables.
   const std::optional<std::string> index = plat::files::lies_datei(index_pfad);
-  const std::string cBU5 = host_text("cBU5");
+  const std::string cBU5 = plat::rt::variablen_text("cBU5");
   const std::size_t blank = cBU5.find(' ');
   rahmen.erzeuge("cBuero", Value(blank == std::string::npos ? cBU5 : cBU5.substr(blank + 1)));
-  rahmen.erzeuge("cRufnummer", Value(host_text("cBU6")));
+  rahmen.erzeuge("cRufnummer", Value(plat::rt::variablen_text("cBU6")));
   rahmen.erzeuge("cHeute", Value(plat::process::heute().dtoc(true)));
   if (!v01) {
     rahmen.erzeuge("cAusfuell", Value("PDF"));
@@ -190,8 +183,9 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     rahmen.erzeuge("cFAVp", Value(cFAVp));
     rahmen.erzeuge("cMA", Value(""));
     if (ist_vozu()) {
-      if (auto b = inditext::buero_aus_stadttabelle(host_text("cSystem"),
-                                                    host_text("za05x") + host_text("za05"))) {
+      if (auto b = inditext::buero_aus_stadttabelle(
+              plat::rt::variablen_text("cSystem"),
+              plat::rt::variablen_text("za05x") + plat::rt::variablen_text("za05"))) {
         plat::rt::setze_variable("cBuero", Value(b->cBuero));
         plat::rt::setze_variable("cRufnummer", Value(b->cRufnummer));
       }

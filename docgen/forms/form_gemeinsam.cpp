@@ -1,7 +1,7 @@
 #include "docgen/forms/form_gemeinsam.h"
 
 #include "docgen/forms/form_werte.h"
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"

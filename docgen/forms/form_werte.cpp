@@ -3,6 +3,7 @@
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/ersetzen.h"
 #include "platform/text/zahl.h"
 
 namespace docgen::formen {
@@ -13,12 +14,6 @@ using plat::rt::Value;
 std::string text_oder(const Value* v, std::string_view standard) {
   if (!v || v->ist_nil()) return std::string(standard);
   return v->ist_text() ? v->text() : plat::rt::als_text(*v);
-}
-
-std::string ersetze_alle(std::string s, std::string_view was, std::string_view durch) {
-  for (std::size_t p = s.find(was); p != std::string::npos; p = s.find(was, p + durch.size()))
-    s.replace(p, was.size(), durch);
-  return s;
 }
 
 }  // namespace
@@ -77,8 +72,8 @@ DokumentNamen dokument_namen(std::string_view cDatver, std::string_view fallnumm
 }
 
 void auf_tag_setzen(DokumentNamen& n, std::string_view datum) {
-  n.datei = ersetze_alle(n.datei_ur, "*", datum);
-  n.pdf = ersetze_alle(n.pdf_ur, "*", datum);
+  n.datei = plat::text::alle_ersetzt(n.datei_ur, "*", datum);
+  n.pdf = plat::text::alle_ersetzt(n.pdf_ur, "*", datum);
 }
 
 std::string datum_aus_name(std::string_view name) {
@@ -95,17 +90,9 @@ double zeilenhoehe_mm(std::string_view cZeileCM, std::string_view cFSize) {
 
 std::string cm_text(double zentimeter) { return plat::text::zahl_ohne_breite(zentimeter, 2); }
 
-std::string variablen_text(std::string_view name) {
-  const Value* v = plat::rt::finde_variable(name);
-  return v && v->ist_text() ? v->text() : std::string();
-}
+std::string datver() { return plat::rt::variablen_text("cDatver"); }
 
-std::string datver() { return variablen_text("cDatver"); }
-
-std::string zeilenumbruch() {
-  const Value* v = plat::rt::finde_variable("CRLF");
-  return v && v->ist_text() ? v->text() : std::string("\r\n");
-}
+std::string zeilenumbruch() { return plat::rt::variablen_text("CRLF", "\r\n"); }
 
 std::string heute_text() { return plat::process::heute().dtoc(true); }
 

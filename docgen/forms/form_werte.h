@@ -72,8 +72,6 @@ std::string cm_text(double zentimeter);
 std::string datver();
 // The host's line break text (CRLF), CR LF when it is not set.
 std::string zeilenumbruch();
-// A named variable's text, "" when it is not visible or not a text.
-std::string variablen_text(std::string_view name);
 
 // Today's date text from the clock in force ("dd.mm.yyyy").
 std::string heute_text();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "docgen/forms/formulare.h"
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "platform/tables/arbeitsbereiche.h"

@@ -1,14 +1,14 @@
 // HTML_Form_1 and HTML_Form_01: the form document as HTML in the case folder,
 // then the delivery.
+#include "docgen/fall/notiz.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
 #include "docgen/forms/formulare.h"
-#include "docgen/forms/office_aufrufe.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
 #include "docgen/layout/masse.h"
-#include "docgen/letters/notiz.h"
+#include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
 #include "platform/runtime/variablen.h"
@@ -22,17 +22,8 @@ namespace {
 // The ready PDF form: shown as it is, then noted.
 bool fertiges_pdf(const std::string& pdf, const std::string& notiz_bez) {
   plat::rt::setze_variable("cFilepdf", Value(pdf));
-  std::string_view programm;
-  if (plat::files::datei_existiert(office::kReaderDC))
-    programm = office::kReaderDC;
-  else if (plat::files::datei_existiert(office::kAcrobatDC))
-    programm = office::kAcrobatDC;
-  if (programm.empty()) {
-    plat::ui::benutzer().meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
-    return false;
-  }
-  office::starte(programm, "&cFilepdf", true);
-  notiz_eintragen(notiz_bez);
+  if (!office::zeige_mit_adobe(pdf)) return false;
+  fall::notiz_eintragen(notiz_bez);
   return true;
 }
 
@@ -79,7 +70,7 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
 
   SkelettWerte w;
   w.formname = name;
-  w.buero = variablen_text("cBuero");
+  w.buero = plat::rt::variablen_text("cBuero");
   w.breite = groesse.breite;
   w.hoehe = groesse.hoehe;
   w.cFormSeite = p.cFormSeite;
@@ -108,9 +99,9 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   }
 
   Sendung s;
+  s.ordner = n.ordner;
   s.dokument = n.datei;
   s.pdf = n.pdf;
-  s.dokument_marke = "&cFilehtml";
   s.dokumenttext = text;
   s.viewerliste = viewerliste;
   s.mail_adr = p.cMail_Adr;

@@ -6,9 +6,9 @@
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
 #include "docgen/forms/formulare.h"
-#include "docgen/forms/office_aufrufe.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
+#include "docgen/office/aufrufe.h"
 #include "platform/files/belegt.h"
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
@@ -101,9 +101,9 @@ bool odt_form(const FormArgumente& argumente) {
   if (!pdf_frei(n.pdf)) return false;
 
   Sendung s;
+  s.ordner = n.ordner;
   s.dokument = n.datei;
   s.pdf = n.pdf;
-  s.dokument_marke = "&cFileODT";
   s.ist_html = false;
   s.mail_adr = p.cMail_Adr;
   s.mail_betr = p.cMail_Betr;

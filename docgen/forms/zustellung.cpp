@@ -6,12 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "docgen/fall/notiz.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_werte.h"
-#include "docgen/forms/office_aufrufe.h"
-#include "docgen/forms/pdf_warten.h"
-#include "docgen/forms/warte_balken.h"
-#include "docgen/letters/notiz.h"
+#include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
 #include "platform/files/dateizeit.h"
@@ -31,18 +29,29 @@ plat::ui::Benutzer& benutzer() { return plat::ui::benutzer(); }
 bool gedrueckt(Taste t) { return benutzer().gedrueckt(t); }
 bool existiert(std::string_view programm) { return plat::files::datei_existiert(programm); }
 
-// The conversion's argument text. The paths are the run variables' marks,
-// put in just before the start.
-std::string umwandlung(Spalte::Umwandlung art, std::string_view quelle) {
+// The conversion's argument text, the case folder as its output folder.
+std::string umwandlung(Spalte::Umwandlung art, const Sendung& s) {
   switch (art) {
     case Spalte::Umwandlung::FelderPdf:
-      return office::pdf_mit_feldern("&cAuftrOrdner", quelle);
+      return office::pdf_mit_feldern(s.ordner, s.dokument);
     case Spalte::Umwandlung::AlleSeitenPdf:
-      return office::pdf_alle_seiten("&cAuftrOrdner", quelle);
+      return office::pdf_alle_seiten(s.ordner, s.dokument);
     case Spalte::Umwandlung::SchlichtesPdf:
       break;
   }
-  return office::pdf_einfach("&cAuftrOrdner", quelle);
+  return office::pdf_einfach(s.ordner, s.dokument);
+}
+
+// After an HTML form: the document to ODT, and the fixed test pages that are there.
+std::vector<std::string> weitere_umwandlungen(const Sendung& s) {
+  std::vector<std::string> r = {office::zu_odt(s.ordner, s.dokument)};
+  for (const char* seite : {"Text_Rahmen1.html", "Text_Rahmen2.html", "Text_Rahmen3.html"}) {
+    const std::string pfad = std::string(kTestseitenOrdner) + seite;
+    plat::rt::setze_variable("cTesthtml", Value(pfad));
+    // A test page that is not there is not handed to the converter.
+    if (plat::files::datei_existiert(pfad)) r.push_back(office::zu_odt(s.ordner, pfad));
+  }
+  return r;
 }
 
 plat::text::Datum lokales_datum(Zeitpunkt t) {
@@ -53,30 +62,26 @@ plat::text::Datum lokales_datum(Zeitpunkt t) {
       .value_or(plat::text::Datum());
 }
 
-Zeitpunkt umwandlung_beginnt() {
-  plat::rt::setze_variable("dHeute", Value(plat::process::heute()));
-  return plat::process::uhr().jetzt();
-}
-
-// Waits for the PDF of a conversion started at `start`, the progress bar
-// moving once a second (an older PDF of that name exists: at most 21 s) or
-// once every half second (none exists: at most 10.5 s). True when the PDF
-// came in time.
-bool warte_auf_pdf(const std::string& pdf, Zeitpunkt start, WarteBalken& balken) {
-  const auto alt = plat::files::aenderungszeit(pdf);
-  if (alt) plat::rt::setze_variable("dFDatum", Value(lokales_datum(*alt)));
-  const auto grenze = alt ? kPdfWartezeit : kPdfWartezeitKurz;
-  int schritte = 1;
-  balken.schritt();
-  const bool neu = warte_auf_neue_datei(pdf, start, grenze, [&](double anteil) {
-    // 21 steps over the whole bound.
-    for (const int soll = 1 + static_cast<int>(anteil * 21); schritte < soll && schritte <= 21;
-         ++schritte)
-      balken.schritt();
-  });
+// The run variable dFDatum: the date of the PDF on disk, when there is one.
+void pdf_datum_merken(const std::string& pdf) {
   if (const auto zeit = plat::files::aenderungszeit(pdf))
     plat::rt::setze_variable("dFDatum", Value(lokales_datum(*zeit)));
-  return neu;
+}
+
+// Converts to the PDF with the waiting bar: at most 21 s when an older PDF of
+// that name exists, 10.5 s when none does. The run variable dHeute is today
+// at the start.
+office::Ausgang wandle_zum_pdf(const office::Umwandlung& u, bool programm_pruefen) {
+  plat::rt::setze_variable("dHeute", Value(plat::process::heute()));
+  const bool alt = plat::files::aenderungszeit(u.ziel).has_value();
+  pdf_datum_merken(u.ziel);
+  office::Warten w;
+  w.grenze = alt ? office::kPdfWartezeit : office::kPdfWartezeitKurz;
+  w.balken = true;
+  w.programm_pruefen = programm_pruefen;
+  const office::Ausgang a = office::wandle_um(u, w);
+  pdf_datum_merken(u.ziel);
+  return a;
 }
 
 // The entries of the viewer list: its lines, each up to 100 characters,
@@ -108,7 +113,7 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
         return Gezeigt::Abgebrochen;
       }
       if (!eintrag.empty() && existiert(eintrag)) {
-        office::starte(eintrag, "&cFilepdf", true);
+        office::starte(eintrag, s.pdf, true);
         return Gezeigt::Ja;
       }
     }
@@ -120,18 +125,11 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
     return Gezeigt::Ja;
   }
   if (spalte.draw_mit_ctrl && gedrueckt(Taste::Ctrl) && existiert(office::kDraw)) {
-    office::starte(office::kDraw, "&cFilehtml", true);
+    office::starte(office::kDraw, s.dokument, true);
   } else if (gedrueckt(spalte.acrobat7_taste) && existiert(office::kAcrobat7)) {
-    office::starte(office::kAcrobat7, "&cFilepdf", true);
+    office::starte(office::kAcrobat7, s.pdf, true);
   } else {
-    for (const std::string_view programm :
-         {office::kReaderDC, office::kAcrobatDC, spalte.letztes_adobe}) {
-      if (existiert(programm)) {
-        office::starte(programm, "&cFilepdf", true);
-        return Gezeigt::Ja;
-      }
-    }
-    benutzer().meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
+    office::zeige_mit_adobe(s.pdf, spalte.letztes_adobe);
   }
   return Gezeigt::Ja;
 }
@@ -207,31 +205,15 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   const bool umwandeln =
       gedrueckt(Taste::Ctrl) || (!spalte.nur_mit_ctrl && hat_eingaben(s.dokumenttext));
   if (!umwandeln) {
-    office::starte(office::kWriterWartend, s.dokument_marke, !spalte.writer_wartet);
-  } else if (!existiert(office::kWriter)) {
-    benutzer().meldung("LibreOffice ist nicht ordentlich installiert");
+    office::starte(office::kWriterWartend, s.dokument, !spalte.writer_wartet);
   } else {
-    const Zeitpunkt start = umwandlung_beginnt();
-    std::optional<WarteBalken> balken(std::in_place);
-    if (office::starte(office::kWriter, umwandlung(spalte.umwandlung, s.dokument_marke), true) !=
-        0) {
-      balken.reset();
-    } else {
-      if (spalte.weitere_umwandlungen) {
-        office::starte(office::kWriter, office::zu_odt("&cAuftrOrdner", s.dokument_marke), true);
-        for (const char* seite : {"Text_Rahmen1.html", "Text_Rahmen2.html", "Text_Rahmen3.html"}) {
-          const std::string pfad = std::string(kTestseitenOrdner) + seite;
-          plat::rt::setze_variable("cTesthtml", Value(pfad));
-          // A test page that is not there is not handed to the converter.
-          if (plat::files::datei_existiert(pfad))
-            office::starte(office::kWriter, office::zu_odt("&cAuftrOrdner", "&cTesthtml"), true);
-        }
-      }
-      const bool rechtzeitig = warte_auf_pdf(s.pdf, start, *balken);
-      balken.reset();
-      // A PDF of an earlier case must not go out: the run ends here.
-      if (zeige_pdf(spalte, s, rechtzeitig) == Gezeigt::Abgebrochen) return false;
-    }
+    office::Umwandlung u{office::kWriter, umwandlung(spalte.umwandlung, s), s.pdf, {}};
+    if (spalte.weitere_umwandlungen) u.danach = weitere_umwandlungen(s);
+    const office::Ausgang a = wandle_zum_pdf(u, true);
+    // A PDF of an earlier case must not go out: the run ends here.
+    if ((a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet) &&
+        zeige_pdf(spalte, s, a == office::Ausgang::Fertig) == Gezeigt::Abgebrochen)
+      return false;
   }
 
   // Mail question.
@@ -244,22 +226,18 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
                                      s.mail_adr + "?");
   if (mailen) {
     if (pdf_vor_mail(spalte, s)) {
-      const Zeitpunkt start = umwandlung_beginnt();
       if (s.ist_html) {
         const std::string fehler = plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext);
         if (!fehler.empty()) benutzer().meldung(fehler);
       }
-      WarteBalken balken;
-      office::starte(office::kWriter,
-                     umwandlung(Spalte::Umwandlung::SchlichtesPdf, s.dokument_marke), true);
-      warte_auf_pdf(s.pdf, start, balken);
+      wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
+                     false);
     }
-    office::starte(s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, "&cFilepdf"),
-                   true);
+    office::starte(s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf), true);
   } else if (spalte.nein_ohne_notiz || !programm_enthaelt("VOZU.EXE")) {
     return true;
   }
-  notiz_eintragen(s.notiz_bez);
+  fall::notiz_eintragen(s.notiz_bez);
   return true;
 }
 

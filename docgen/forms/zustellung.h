@@ -1,7 +1,8 @@
 // The delivery of a written form document: LibreOffice converts it to PDF and
 // the PDF is shown (or the document is opened in Writer), the user is asked
 // whether to mail it, a mailed form goes out as PDF through the mail client,
-// and a dated note line goes into the case record.
+// and a dated note line goes into the case record. Converting, waiting and
+// showing take the office room's road (docgen/office/umwandlung.h).
 //
 // The three form generators differ in a fixed set of choices, one column each
 // (spalte_html_form, spalte_html_form_01, spalte_odt_form); everything else is
@@ -38,17 +39,17 @@ const Spalte& spalte_odt_form();
 
 // What the generator hands over. Paths are Windows paths (code page 850).
 struct Sendung {
-  std::string dokument;        // cFilehtml or cFileODT
-  std::string dokument_marke;  // its run variable's mark for program calls: "&cFilehtml"
-  std::string pdf;             // cFilepdf
-  bool ist_html = true;        // the document text is rewritten before a plain PDF
-  std::string dokumenttext;    // the HTML as written (Windows-1252); "" for ODT
-  std::string viewerliste;     // text of PdfProgLinks.txt; "" when none
-  std::string mail_adr;        // cMail_Adr
-  std::string mail_betr;       // cMail_Betr
-  std::string mail_body;       // cMail_Body
-  std::string notiz_bez;       // cNotiz_Bez; "" for no note
-  std::string mailprogramm;    // the mail client's path
+  std::string ordner;        // cAuftrOrdner, the case folder
+  std::string dokument;      // cFilehtml or cFileODT
+  std::string pdf;           // cFilepdf
+  bool ist_html = true;      // the document text is rewritten before a plain PDF
+  std::string dokumenttext;  // the HTML as written (Windows-1252); "" for ODT
+  std::string viewerliste;   // text of PdfProgLinks.txt; "" when none
+  std::string mail_adr;      // cMail_Adr
+  std::string mail_betr;     // cMail_Betr
+  std::string mail_body;     // cMail_Body
+  std::string notiz_bez;     // cNotiz_Bez; "" for no note
+  std::string mailprogramm;  // the mail client's path
 };
 
 bool stelle_zu(const Spalte& spalte, const Sendung& s);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "docgen/forms/formulare.h"
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 #include "platform/files/dateizeit.h"
 #include "platform/files/pfad.h"
 #include "platform/tables/arbeitsbereiche.h"

@@ -1,16 +1,11 @@
 // HTML_Brief_1: writing the letter, converting or opening it, noting it.
 #include "docgen/letters/html_brief.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 
-#include "docgen/forms/office_aufrufe.h"
-#include "docgen/forms/pdf_warten.h"
-#include "docgen/letters/notiz.h"
+#include "docgen/fall/notiz.h"
+#include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/belegt.h"
 #include "platform/files/datei_url.h"
@@ -19,6 +14,7 @@
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
+#include "platform/text/ersetzen.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 
@@ -40,38 +36,15 @@ constexpr std::size_t kMindestLaenge = 10000;  // the letter file is padded to t
 
 void meldung(const std::string& text) { plat::ui::benutzer().meldung(text); }
 
-std::string text_variable(const char* name) {
-  const Value* v = plat::rt::finde_variable(name);
-  return v && v->ist_text() ? v->text() : std::string();
-}
-
 bool enthaelt(const std::string& text, const std::string& was) {
   return text.find(was) != std::string::npos;
-}
-
-std::string alle_ersetzt(const std::string& text, const std::string& was,
-                         const std::string& durch) {
-  std::string r;
-  std::size_t von = 0;
-  for (std::size_t p; (p = text.find(was, von)) != std::string::npos; von = p + was.size())
-    r.append(text, von, p - von).append(durch);
-  return r.append(text, von, std::string::npos);
 }
 
 // The letter text from a file: up to 20000 bytes, up to the first zero byte,
 // blanks removed at both ends; "" when the file cannot be read.
 std::string text_aus_datei(const std::string& datei) {
-  const int fd = ::open(plat::files::host_pfad(datei).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string puffer(kHoechstLesen, '\0');
-  std::size_t gelesen = 0;
-  while (gelesen < puffer.size()) {
-    const ssize_t n = ::read(fd, puffer.data() + gelesen, puffer.size() - gelesen);
-    if (n <= 0) break;
-    gelesen += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  puffer.resize(std::min(gelesen, puffer.find('\0')));
+  std::string puffer = plat::files::lies_anfang(datei, kHoechstLesen).value_or("");
+  puffer.resize(std::min(puffer.size(), puffer.find('\0')));
   return std::string(alltrim(puffer));
 }
 
@@ -94,52 +67,34 @@ std::string kopfbogen_text() {
 // up to the former length and at least 10000 bytes, so nothing of a longer
 // former letter remains. An error text (code page 850) when it fails.
 std::string schreibe_an_ort(const std::string& inhalt) {
-  const std::string pfad = plat::files::host_pfad(kBriefHtml).string();
-  const std::string fehler =
+  std::string fehler =
       std::string("Die Datei ") + kBriefHtml + " konnte nicht geschrieben werden." + kCrLf;
   if (!plat::files::datei_existiert(kBriefHtml)) {
-    const int neu = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (neu < 0) return fehler + "Gibt es den Ordner " + kZielOrdner + "?";
-    ::close(neu);
+    if (!plat::files::lege_datei_an(kBriefHtml).empty())
+      return fehler + "Gibt es den Ordner " + kZielOrdner + "?";
     plat::process::uhr().schlafe(100);
   }
-  const int fd = ::open(pfad.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return fehler;
-  struct stat st {};
-  const std::size_t vorher = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const auto vorher = plat::files::dateigroesse(kBriefHtml);
+  if (!vorher) return fehler;
   std::string alles = inhalt;
-  alles.resize(std::max({inhalt.size(), vorher, kMindestLaenge}), ' ');
-  std::size_t geschrieben = 0;
-  while (geschrieben < alles.size()) {
-    const ssize_t n = ::pwrite(fd, alles.data() + geschrieben, alles.size() - geschrieben,
-                               static_cast<off_t>(geschrieben));
-    if (n <= 0) break;
-    geschrieben += static_cast<std::size_t>(n);
-  }
-  const bool vollstaendig = geschrieben == alles.size();
-  const bool geschlossen = ::close(fd) == 0;
-  return vollstaendig && geschlossen ? std::string() : fehler;
+  alles.resize(std::max({inhalt.size(), static_cast<std::size_t>(*vorher), kMindestLaenge}), ' ');
+  return plat::files::schreibe_an_ort(kBriefHtml, alles).empty() ? std::string() : fehler;
 }
 
 // Converts the letter to PDF, waits for it and shows it.
 void als_pdf() {
-  if (!plat::files::datei_existiert(office::kWriter)) {
-    meldung("LibreOffice ist nicht ordentlich installiert");
-    return;
-  }
-  const auto start = plat::process::uhr().jetzt();
-  if (office::starte(office::kWriter, office::pdf_einfach(kZielOrdner, kQuelle), true) != 0) return;
-  if (!warte_auf_neue_datei(kZiel, start, kPdfWartezeit)) {
-    meldung("Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!");
-    return;
-  }
-  for (std::string_view leser : {office::kReaderDC, office::kAcrobatDC}) {
-    if (plat::files::datei_existiert(leser)) {
-      office::starte(leser, office::pdf_zeigen_n(kZiel), true);
+  switch (
+      office::wandle_um({office::kWriter, office::pdf_einfach(kZielOrdner, kQuelle), kZiel, {}})) {
+    case office::Ausgang::Fertig:
+      office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel));
       return;
-    }
+    case office::Ausgang::ZuSpaet:
+      meldung("Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!");
+      return;
+    case office::Ausgang::KeinProgramm:
+    case office::Ausgang::NichtGestartet:
+      return;
   }
-  meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
 }
 
 }  // namespace
@@ -158,7 +113,8 @@ bool HTML_Brief_1(std::optional<std::string> cFile, std::optional<std::string> c
   const double schrift_mm = val(seite.groesse) * 0.352778;
   double zeile_mm = zeile < 0.2 ? schrift_mm * zeile * 10 : zeile * 10;
 
-  if (!enthaelt(gross850(formular), "DERA")) formular = text_variable("cDatver") + formular;
+  if (!enthaelt(gross850(formular), "DERA"))
+    formular = plat::rt::variablen_text("cDatver") + formular;
 
   if (plat::files::in_benutzung(kBriefHtml)) {
     meldung(std::string("Es ist bereits ein HTML_Brief.html offen!") + kCrLf +
@@ -188,7 +144,7 @@ bool HTML_Brief_1(std::optional<std::string> cFile, std::optional<std::string> c
     seite.text = kopfbogen_text();
   }
   if (datei == "c:\\dera\\dHTML.abr" || datei == "c:\\dera\\dHTML.mahn")
-    seite.text = alle_ersetzt(seite.text, std::string(kCrLf) + "     ", kCrLf);
+    seite.text = plat::text::alle_ersetzt(seite.text, std::string(kCrLf) + "     ", kCrLf);
 
   seite.zeilenhoehe = plat::text::zahl_ohne_breite(zeile_mm / 10, 2);
   seite.kurz = enthaelt(datei, "Temp");
@@ -216,10 +172,10 @@ bool HTML_Brief_1(std::optional<std::string> cFile, std::optional<std::string> c
   if (plat::ui::benutzer().gedrueckt(plat::ui::Taste::Ctrl) || enthaelt(dokument, "<INPUT")) {
     als_pdf();
   } else if (office::starte(office::kWriter, kBriefHtml, true) != 0) {
-    meldung("LibreOffice ist nicht ordentlich installiert");
+    meldung(office::kKeinLibreOffice);
   }
 
-  notiz_eintragen(cNotiz_Bez.value_or(""));
+  fall::notiz_eintragen(cNotiz_Bez.value_or(""));
   return true;
 }
 

@@ -2,21 +2,12 @@
 #include "docgen/letters/html_brief.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/ersetzen.h"
 
 namespace docgen {
 namespace {
 
 constexpr const char* kZeile = "\r\n";
-
-std::string alle_ersetzt(std::string text, const std::string& was, const std::string& durch) {
-  std::string r;
-  r.reserve(text.size() + text.size() / 8);
-  std::size_t von = 0;
-  for (std::size_t p; (p = text.find(was, von)) != std::string::npos; von = p + was.size())
-    r.append(text, von, p - von).append(durch);
-  r.append(text, von, std::string::npos);
-  return r;
-}
 
 }  // namespace
 
@@ -34,9 +25,7 @@ std::string brief_dokument(const BriefSeite& s) {
   zeile(1, "<TITLE>" + s.titel + "</TITLE>");
   zeile(1, s.kurz ? "<META NAME=\"GENERATOR\" CONTENT=\"ZELD.EXE\">"
                   : "<META NAME=\"GENERATOR\" CONTENT=\"VOZU.EXE\">");
-  const plat::rt::Value* buero = plat::rt::finde_variable("cBuero");
-  zeile(1, "<META NAME=\"CHANGEDBY\" CONTENT=\"" +
-               (buero && buero->ist_text() ? buero->text() : std::string()) + "\">");
+  zeile(1, "<META NAME=\"CHANGEDBY\" CONTENT=\"" + plat::rt::variablen_text("cBuero") + "\">");
   zeile(1, "<STYLE TYPE=\"text/css\">");
   zeile(1, "<!--");
   zeile(2, "@page { size: 21cm 29.7cm; margin:  " + s.raender + "; }");
@@ -71,7 +60,7 @@ std::string brief_dokument(const BriefSeite& s) {
   // In the preformatted block the seven characters of "<B>" and "</B>" take no
   // room; seven blanks after the closing tag keep the columns after a bold
   // passage where they were written.
-  return alle_ersetzt(std::move(d), "</B>", "</B>       ");
+  return plat::text::alle_ersetzt(d, "</B>", "</B>       ");
 }
 
 }  // namespace docgen

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 #include "platform/expr/expr.h"
 #include "platform/files/dateizeit.h"
 #include "platform/files/pfad.h"

@@ -5,7 +5,7 @@
 #include "docgen/forms/formulare.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/letters/brief_adresse.h"
+#include "docgen/fall/brief_adresse.h"
 #include "docgen/letters/html_brief.h"
 #include "docgen/letters/textfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"

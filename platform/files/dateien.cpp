@@ -148,4 +148,42 @@ std::optional<std::string> lies_datei(std::string_view windows_pfad) {
   return inhalt;
 }
 
+std::optional<std::string> lies_anfang(std::string_view windows_pfad, std::size_t hoechstens) {
+  const fs::path p = host_pfad(windows_pfad);
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string inhalt(hoechstens, '\0');
+  in.read(inhalt.data(), static_cast<std::streamsize>(hoechstens));
+  if (in.bad()) return std::nullopt;
+  inhalt.resize(static_cast<std::size_t>(in.gcount()));
+  return inhalt;
+}
+
+std::string lege_datei_an(std::string_view windows_pfad) {
+  const fs::path p = host_pfad(windows_pfad);
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return "Die Datei " + anzeige(p) + " konnte nicht angelegt werden. " + grund(errno);
+  ::close(fd);
+  return "";
+}
+
+std::optional<std::uintmax_t> dateigroesse(std::string_view windows_pfad) {
+  std::error_code ec;
+  const std::uintmax_t n = fs::file_size(host_pfad(windows_pfad), ec);
+  if (ec) return std::nullopt;
+  return n;
+}
+
+std::string schreibe_an_ort(std::string_view windows_pfad, std::string_view inhalt) {
+  const fs::path p = host_pfad(windows_pfad);
+  const std::string kopf = "Die Datei " + anzeige(p) + " konnte nicht geschrieben werden. ";
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return kopf + grund(errno);
+  int fehler = schreibe_alles(fd, inhalt) ? 0 : errno;
+  if (::close(fd) != 0 && fehler == 0) fehler = errno;
+  return fehler == 0 ? "" : kopf + grund(fehler);
+}
+
 }  // namespace plat::files

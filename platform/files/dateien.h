@@ -7,6 +7,7 @@
 // the host path and the reason); an empty text means success.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,5 +35,20 @@ std::string schreibe_host_datei_atomar(const std::filesystem::path& ziel, std::s
 
 // The whole content of a file, or nullopt when it cannot be read.
 std::optional<std::string> lies_datei(std::string_view windows_pfad);
+// At most the first `hoechstens` bytes of a file (a file that may be large
+// but of which only the start counts), or nullopt when it cannot be read.
+std::optional<std::string> lies_anfang(std::string_view windows_pfad, std::size_t hoechstens);
+
+// Creates an empty file when there is none (the folder must exist); an
+// existing file is left as it is.
+std::string lege_datei_an(std::string_view windows_pfad);
+// The size of a file in bytes; nullopt when it is no readable regular file.
+std::optional<std::uintmax_t> dateigroesse(std::string_view windows_pfad);
+// Writes `inhalt` over the file from its first byte, in place: the file stays
+// the same file (whoever holds it open reads the new bytes) and keeps what
+// stood beyond the new content. For files that a program rewrites rather than
+// replaces; everything else is written with schreibe_datei_atomar. The file
+// must exist.
+std::string schreibe_an_ort(std::string_view windows_pfad, std::string_view inhalt);
 
 }  // namespace plat::files

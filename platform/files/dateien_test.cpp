@@ -87,4 +87,31 @@ TEST_F(DateienTest, FolderCreationWithAndWithoutParents) {
   EXPECT_NE(erstelle_ordner("C:\\Basis\\datei", false), "");
 }
 
+// A file rewritten in place stays the same file and keeps what the shorter
+// content does not reach; a missing file or folder is an error with the path.
+TEST_F(DateienTest, InPlaceWriteKeepsTheFileAndItsTail) {
+  EXPECT_EQ(lege_datei_an("C:\\Basis\\brief.html"), "");
+  std::ofstream(c_ / "Basis/brief.html") << "0123456789";
+  struct stat vorher {};
+  ::stat((c_ / "Basis/brief.html").c_str(), &vorher);
+  EXPECT_EQ(lege_datei_an("c:\\basis\\BRIEF.HTML"), "") << "an existing file stays";
+  EXPECT_EQ(dateigroesse("C:\\Basis\\brief.html"), 10u);
+
+  EXPECT_EQ(schreibe_an_ort("C:\\Basis\\brief.html", "abc"), "");
+  EXPECT_EQ(inhalt(c_ / "Basis/brief.html"), "abc3456789");
+  struct stat nachher {};
+  ::stat((c_ / "Basis/brief.html").c_str(), &nachher);
+  EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+
+  EXPECT_EQ(lies_anfang("C:\\Basis\\brief.html", 4), "abc3");
+  EXPECT_EQ(lies_anfang("C:\\Basis\\brief.html", 100), "abc3456789");
+  EXPECT_EQ(lies_anfang("C:\\Basis\\fehlt.html", 4), std::nullopt);
+  EXPECT_EQ(dateigroesse("C:\\Basis\\fehlt.html"), std::nullopt);
+
+  const std::string fehler = schreibe_an_ort("C:\\Basis\\fehlt.html", "x");
+  EXPECT_NE(fehler.find("fehlt.html konnte nicht geschrieben werden"), std::string::npos) << fehler;
+  EXPECT_FALSE(fs::exists(c_ / "Basis/fehlt.html"));
+  EXPECT_NE(lege_datei_an("C:\\Nirgends\\brief.html"), "");
+}
+
 }  // namespace

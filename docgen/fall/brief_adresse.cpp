@@ -1,4 +1,4 @@
-#include "docgen/letters/brief_adresse.h"
+#include "docgen/fall/brief_adresse.h"
 
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/runtime/variablen.h"
@@ -9,11 +9,6 @@ namespace {
 
 using plat::rt::Value;
 namespace tb = plat::tables;
-
-std::string zeilenumbruch() {
-  const Value* crlf = plat::rt::finde_variable("CRLF");
-  return crlf && crlf->ist_text() ? crlf->text() : std::string("\r\n");
-}
 
 std::string feld(const tb::Tabelle& t, std::string_view name, bool getrimmt = true) {
   const int pos = t.feld_pos(name);
@@ -29,7 +24,7 @@ std::string person(int art, const std::string& praefix) {
   const std::string name = f("_vname") + " " + f("_name");
   switch (art) {
     case 1: {
-      const std::string nl = zeilenumbruch();
+      const std::string nl = plat::rt::variablen_text("CRLF", "\r\n");
       return name + nl + f("_str") + nl + f("_ort") + nl;
     }
     case 2:
@@ -48,7 +43,7 @@ std::string eintrag(int art, const tb::Tabelle& t) {
   const std::string ort = feld(t, "plz_ort");
   switch (art) {
     case 1: {
-      const std::string nl = zeilenumbruch();
+      const std::string nl = plat::rt::variablen_text("CRLF", "\r\n");
       return name1 + nl + name2 + nl + strasse + nl + ort + nl;
     }
     case 2:

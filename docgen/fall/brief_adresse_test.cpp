@@ -1,4 +1,4 @@
-#include "docgen/letters/brief_adresse.h"
+#include "docgen/fall/brief_adresse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 // The note that records a written document in the case: one line appended to
 // the memo field `notiz` of the case record (work area 1), at most once a day
-// for the same label and contact person.
+// for the same label and contact person. The form writers and the letter
+// note what they made here.
 #pragma once
 
 #include <chrono>
 #include <string>
 
-namespace docgen {
+namespace docgen::fall {
 
 // How long the case record is tried for the note when another holds it.
 inline constexpr std::chrono::milliseconds kNotizSperrWarten{3000};
@@ -31,4 +32,4 @@ enum class NotizErgebnis {
 // gives a message and no note; nothing else changes.
 NotizErgebnis notiz_eintragen(const std::string& cNotiz_Bez);
 
-}  // namespace docgen
+}  // namespace docgen::fall

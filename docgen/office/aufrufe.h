@@ -2,12 +2,14 @@
 // conversions, viewers, mail composer and command interpreter, and the one
 // operation that starts them.
 //
-// Argument texts are built from their values; a caller that keeps templates
-// passes "&name" marks instead, and starte() puts the named run variables'
-// values in just before the start:
+// Argument texts are built from their values, the paths as they are:
 //
-//   office::starte(office::kWriter, office::pdf_mit_feldern("&cAuftrOrdner", "&cFilehtml"), true);
+//   office::starte(office::kWriter, office::pdf_mit_feldern(ordner, html), true);
 //   office::starte(office::kReaderDC, office::pdf_zeigen_n("C:\\DERA\\HTML_Brief.pdf"), true);
+//
+// starte() still puts in the values of "&name" marks, as the system's program
+// calls always did, so an argument text that names a run variable ("&cFilepdf")
+// reaches the program with the variable's value.
 //
 // All texts are code page 850. A path is put in without quotes unless the
 // argument text quotes it (the output folders are quoted).

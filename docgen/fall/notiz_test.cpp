@@ -1,4 +1,4 @@
-#include "docgen/letters/notiz.h"
+#include "docgen/fall/notiz.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 namespace {
 
 using namespace docgen;
+using namespace docgen::fall;
 using plat::process::VirtuelleUhr;
 namespace tb = plat::tables;
 

@@ -1,9 +1,9 @@
-#include "docgen/forms/warte_balken.h"
+#include "docgen/office/warte_balken.h"
 
 #include "platform/gui/koordinaten.h"
 #include "widgets/progress/progressbar.h"
 
-namespace docgen::formen {
+namespace docgen::office {
 
 WarteBalken::WarteBalken()
     : balken_(std::make_unique<widgets::ProgressBar>(
@@ -19,4 +19,4 @@ WarteBalken::~WarteBalken() { balken_->destroy(); }
 
 void WarteBalken::schritt() { balken_->increment(); }
 
-}  // namespace docgen::formen
+}  // namespace docgen::office

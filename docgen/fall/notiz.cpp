@@ -1,6 +1,6 @@
-#include "docgen/letters/notiz.h"
+#include "docgen/fall/notiz.h"
 
-#include "docgen/letters/brief_adresse.h"
+#include "docgen/fall/brief_adresse.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
@@ -8,16 +8,11 @@
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/ui/benutzer.h"
 
-namespace docgen {
+namespace docgen::fall {
 namespace {
 
 using plat::rt::Value;
 namespace tb = plat::tables;
-
-std::string zeilenumbruch() {
-  const Value* crlf = plat::rt::finde_variable("CRLF");
-  return crlf && crlf->ist_text() ? crlf->text() : std::string("\r\n");
-}
 
 std::string notiz_von(const tb::Tabelle& t) {
   const Value v = t.lese("notiz");
@@ -47,7 +42,7 @@ NotizErgebnis notiz_eintragen(const std::string& cNotiz_Bez) {
   if (!fall || fall->eof() || fall->feld_pos("notiz") == 0) return NotizErgebnis::KeinFall;
 
   const std::string zeile = notiz_zeile(cNotiz_Bez);
-  const std::string nl = zeilenumbruch();
+  const std::string nl = plat::rt::variablen_text("CRLF", "\r\n");
   const auto nicht_eingetragen = [&](const tb::TabellenFehler& f) {
     plat::ui::benutzer().meldung("Die Notiz wurde nicht eingetragen:" + nl + f.what());
     return NotizErgebnis::Schreibfehler;
@@ -83,4 +78,4 @@ NotizErgebnis notiz_eintragen(const std::string& cNotiz_Bez) {
   return ergebnis;
 }
 
-}  // namespace docgen
+}  // namespace docgen::fall

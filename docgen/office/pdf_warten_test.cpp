@@ -1,4 +1,4 @@
-#include "docgen/forms/pdf_warten.h"
+#include "docgen/office/pdf_warten.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono;
-using namespace docgen;
+using namespace docgen::office;
 using plat::process::Uhr;
 using plat::process::VirtuelleUhr;
 

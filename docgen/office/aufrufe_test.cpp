@@ -1,6 +1,6 @@
 // Every outside-program call of the generator, as the program at its path
 // receives it (recording launchers in a temporary drive folder).
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 
 #include <gtest/gtest.h>
 

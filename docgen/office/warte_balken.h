@@ -9,7 +9,7 @@ namespace widgets {
 class ProgressBar;
 }
 
-namespace docgen::formen {
+namespace docgen::office {
 
 class WarteBalken {
  public:
@@ -23,4 +23,4 @@ class WarteBalken {
   std::unique_ptr<widgets::ProgressBar> balken_;
 };
 
-}  // namespace docgen::formen
+}  // namespace docgen::office

@@ -1,4 +1,4 @@
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 
 #include "platform/expr/expr.h"
 #include "platform/process/programm.h"
@@ -22,9 +22,7 @@ bool endet_mit_gross(std::string_view text, std::string_view endung) {
 }  // namespace
 
 std::string mail_programm() {
-  const plat::rt::Value* datver = plat::rt::finde_variable("cDatver");
-  const std::string ordner = datver && datver->ist_text() ? datver->text() : std::string();
-  return ordner + "ThunderbirdPortable\\ThunderbirdPortable.exe";
+  return plat::rt::variablen_text("cDatver") + "ThunderbirdPortable\\ThunderbirdPortable.exe";
 }
 
 std::string pdf_mit_feldern(std::string_view ordner, std::string_view quelle) {

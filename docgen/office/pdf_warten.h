@@ -1,4 +1,4 @@
-// Waiting for a converter's PDF: the system learns that a conversion has
+// Waiting for a converter's file: the system learns that a conversion has
 // finished only from the file system. The wait looks at the file every 50 ms,
 // so the user waits no longer than the converter needs, and compares the
 // file's modification time with the start of the conversion at full
@@ -9,6 +9,8 @@
 //   const auto start = plat::process::uhr().jetzt();
 //   office::starte(office::kWriter, ..., true);
 //   if (!warte_auf_neue_datei("C:\\DERA\\HTML_Brief.pdf", start, kPdfWartezeit)) ...
+//
+// The conversions themselves take the road of umwandlung.h, which waits here.
 #pragma once
 
 #include <chrono>
@@ -17,7 +19,7 @@
 
 #include "platform/process/uhr.h"
 
-namespace docgen {
+namespace docgen::office {
 
 // How often the file is looked at.
 inline constexpr std::chrono::milliseconds kPdfBlick{50};
@@ -29,12 +31,17 @@ inline constexpr std::chrono::milliseconds kPdfWartezeitKurz{10500};
 // Whether the file exists with a modification time not earlier than `start`.
 bool datei_neu_seit(std::string_view windows_pfad, plat::process::Uhr::Zeitpunkt start);
 
-// Looks at once and then every kPdfBlick until the file is new since `start`
-// (true) or `grenze` has passed since the call (false). `fortschritt`, when
-// given, is called after each look that did not find the file with the part of
-// `grenze` that has passed (0 to 1), for a progress bar.
+// Looks at once and then every `blick` until `fertig` holds (true) or `grenze`
+// has passed since the call (false). `fortschritt`, when given, is called
+// after each look that did not find it done with the part of `grenze` that has
+// passed (0 to 1), for a progress bar.
+bool warte_bis(const std::function<bool()>& fertig, std::chrono::milliseconds grenze,
+               std::chrono::milliseconds blick = kPdfBlick,
+               const std::function<void(double)>& fortschritt = {});
+
+// warte_bis() for the file being new since `start`, looked at every kPdfBlick.
 bool warte_auf_neue_datei(std::string_view windows_pfad, plat::process::Uhr::Zeitpunkt start,
                           std::chrono::milliseconds grenze,
                           const std::function<void(double)>& fortschritt = {});
 
-}  // namespace docgen
+}  // namespace docgen::office

@@ -1,0 +1,64 @@
+#include "docgen/office/umwandlung.h"
+
+#include <optional>
+
+#include "docgen/office/warte_balken.h"
+#include "platform/files/dateien.h"
+#include "platform/process/uhr.h"
+#include "platform/ui/benutzer.h"
+
+namespace docgen::office {
+namespace {
+
+bool installiert(std::string_view programm) { return plat::files::datei_existiert(programm); }
+
+// The wait itself, the bar (when there is one) moving 21 steps over the bound.
+bool warte(const Umwandlung& u, const Warten& w, plat::process::Uhr::Zeitpunkt start,
+           WarteBalken* balken) {
+  const auto fertig = [&] {
+    return w.art == Warten::Art::Vorhanden ? plat::files::datei_existiert(u.ziel)
+                                           : datei_neu_seit(u.ziel, start);
+  };
+  if (!balken) return warte_bis(fertig, w.grenze, w.blick);
+  int schritte = 1;
+  balken->schritt();
+  return warte_bis(fertig, w.grenze, w.blick, [&](double anteil) {
+    for (const int soll = 1 + static_cast<int>(anteil * 21); schritte < soll && schritte <= 21;
+         ++schritte)
+      balken->schritt();
+  });
+}
+
+}  // namespace
+
+Ausgang wandle_um(const Umwandlung& u, const Warten& w) {
+  if (w.programm_pruefen && !installiert(u.programm)) {
+    plat::ui::benutzer().meldung(kKeinLibreOffice);
+    return Ausgang::KeinProgramm;
+  }
+  const auto start = plat::process::uhr().jetzt();
+  std::optional<WarteBalken> balken;
+  if (w.balken) balken.emplace();
+  if (starte(u.programm, u.parameter, true) != 0) return Ausgang::NichtGestartet;
+  for (const std::string& weitere : u.danach) starte(u.programm, weitere, true);
+  if (!w.meldung.empty()) plat::ui::benutzer().meldung(w.meldung);
+  return warte(u, w, start, balken ? &*balken : nullptr) ? Ausgang::Fertig : Ausgang::ZuSpaet;
+}
+
+std::string_view adobe_programm(std::string_view letztes) {
+  for (const std::string_view programm : {kReaderDC, kAcrobatDC, letztes})
+    if (!programm.empty() && installiert(programm)) return programm;
+  return {};
+}
+
+bool zeige_mit_adobe(std::string_view parameter, std::string_view letztes) {
+  const std::string_view programm = adobe_programm(letztes);
+  if (programm.empty()) {
+    plat::ui::benutzer().meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
+    return false;
+  }
+  starte(programm, parameter, true);
+  return true;
+}
+
+}  // namespace docgen::office
