@@ -8,18 +8,12 @@
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
 #include "platform/process/argumente.h"
+#include "platform/text/gross_klein.h"
 
 namespace plat::process {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string gross(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
 
 std::string_view ohne_blanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -32,7 +26,7 @@ std::string_view ohne_blanks(std::string_view s) {
 // The file name of a Windows path, in capitals.
 std::string dateiname_gross(std::string_view pfad) {
   const std::size_t p = pfad.find_last_of("\\/:");
-  return gross(p == std::string_view::npos ? pfad : pfad.substr(p + 1));
+  return text::gross850(p == std::string_view::npos ? pfad : pfad.substr(p + 1));
 }
 
 bool ist_interpreter(std::string_view programm) {
@@ -61,8 +55,8 @@ std::string pfad_argument(std::string_view rest) {
 
 int interpretiere(std::string_view parameter) {
   std::string_view rest = parameter;
-  if (gross(wort(rest)) != "/C") return kBefehlFehler;
-  const std::string befehl = gross(wort(rest));
+  if (text::gross850(wort(rest)) != "/C") return kBefehlFehler;
+  const std::string befehl = text::gross850(wort(rest));
   if (befehl == "MD" || befehl == "MKDIR") {
     const std::string ordner = pfad_argument(rest);
     if (ordner.empty()) return kBefehlFehler;
@@ -70,7 +64,7 @@ int interpretiere(std::string_view parameter) {
     return files::erstelle_ordner(ordner, true).empty() ? kGestartet : kBefehlFehler;
   }
   if (befehl == "START") {
-    const std::string programm = gross(wort(rest));
+    const std::string programm = text::gross850(wort(rest));
     if (programm != "NOTEPAD" && programm != "NOTEPAD.EXE") return kBefehlFehler;
     const std::string datei = pfad_argument(rest);
     if (datei.empty()) return kBefehlFehler;

@@ -5,8 +5,8 @@
 // ...). A letter whose other case the code page lacks stays as it is (ß, ÿ,
 // ı, µ, ƒ), so that upper-casing a text never changes its length and two
 // texts that differ only in case compare equal once both are mapped.
-// Templates (UPPER, LOWER, the "!" picture) and the document generator's
-// comparisons all use this one mapping.
+// Templates (UPPER, LOWER, the "!" picture), the document generator's
+// comparisons and the command interpreter's words all use this one mapping.
 #pragma once
 
 #include <array>
