@@ -7,7 +7,9 @@ function(bt_add_library name)
 endfunction()
 
 # bt_add_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
-# Tests run with the source root as working directory and know it as BT_SOURCE_DIR.
+# Tests run with the source root as working directory and know it as BT_SOURCE_DIR; the
+# launchers they install take this build's compiled LibreOffice launcher (BT_STARTER).
+set(BT_STARTER ${PROJECT_BINARY_DIR}/apps/office_starter/office-starter)
 function(bt_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -15,6 +17,8 @@ function(bt_add_test name)
   target_compile_definitions(${name} PRIVATE BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              BT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${A_PROPERTIES}
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                  ENVIRONMENT_MODIFICATION "BT_STARTER=set:${BT_STARTER}"
+                                  ${A_PROPERTIES}
                        DISCOVERY_TIMEOUT 60)
 endfunction()

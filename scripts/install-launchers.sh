@@ -16,7 +16,10 @@
 # LAUFWERK: the folder of drive C: (default: what `xrechnung --drive-folder` prints).
 # DATENORDNER: the host's data folder (default: the demo data folder build/demo/data).
 # The programs: BT_SOFFICE (default soffice), BT_PDF_BETRACHTER (default xdg-open),
-# BT_MAILPROGRAMM (default thunderbird, else xdg-email). Idempotent.
+# BT_MAILPROGRAMM (default thunderbird, else xdg-email). BT_STARTER: the compiled
+# LibreOffice launcher (default: build/apps/office_starter/office-starter of this
+# project); without it the launcher scripts stand at the program paths themselves, and
+# every conversion starts a shell and Python. Idempotent.
 set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
 quelle="$(cd "$(dirname "$0")" && pwd)"
@@ -89,6 +92,21 @@ schreibe() {
   echo "  geschrieben: $ziel"
 }
 
+# kopiere ZIEL PROGRAMM TITEL: a compiled launcher, copied beside the target and renamed
+# onto it; a file of someone else's at the target stays.
+kopiere() {
+  local ziel="$1"
+  if [ -e "$ziel" ] && ! grep -q "$MARKE" "$ziel"; then
+    echo "  belassen (eigene Datei): $ziel"
+    return
+  fi
+  mkdir -p "$(dirname "$ziel")"
+  cp "$2" "$ziel.neu.$$"
+  chmod 755 "$ziel.neu.$$"
+  mv -f "$ziel.neu.$$" "$ziel"
+  echo "  geschrieben: $ziel ($3)"
+}
+
 # entferne ZIEL GRUND: removes a launcher written earlier (only one of ours).
 entferne() {
   if [ -f "$1" ] && grep -q "$MARKE" "$1"; then
@@ -101,7 +119,9 @@ entferne() {
 
 echo "Starter im Laufwerk $laufwerk:"
 
-# LibreOffice Writer and Draw, and the converter beside them.
+# LibreOffice Writer and Draw, and the converter beside them. With the compiled
+# launcher, swriter.exe is that program and its script is swriter.sh beside it (the
+# launcher runs "<its name without .exe>.sh" for all it does not do itself).
 soffice="${BT_SOFFICE:-$(command -v soffice || true)}"
 registry=""
 if [ -n "$soffice" ] && [ -x "$(command -v "$soffice" || true)" ]; then
@@ -111,28 +131,50 @@ python=/usr/bin/python3
 [ -x "$python" ] || python="$(command -v python3 || echo /usr/bin/python3)"
 uno=nein
 if "$python" -c 'import uno' 2>/dev/null; then uno=ja; fi
+starter="${BT_STARTER:-$projekt/build/apps/office_starter/office-starter}"
+[ -x "$starter" ] || starter=""
 programm_ordner="$(host_pfad "$laufwerk" 'Program Files\LibreOffice\program')"
+wandler_dateien=(wandler.py wandler_gemeinsam.py wandler_dienst.py wandler_office.py)
 libreoffice_da=nein
 for eintrag in "swriter.exe writer Writer" "sdraw.exe draw Draw"; do
   read -r datei anwendung titel <<<"$eintrag"
   ziel="$(host_pfad "$laufwerk" "Program Files\\LibreOffice\\program\\$datei")"
+  skript="${ziel%.*}.sh"
   if [ -n "$registry" ] && [ -f "$registry/$anwendung.xcd" ]; then
-    schreibe "$ziel" "$vorlagen/libreoffice.sh" "LibreOffice $titel" \
-      PROGRAMM "$(sh_wert "$soffice")" ANWENDUNG "$anwendung" PYTHON "$(sh_wert "$python")" UNO "$uno"
+    werte=(PROGRAMM "$(sh_wert "$soffice")" ANWENDUNG "$anwendung" PYTHON "$(sh_wert "$python")"
+      UNO "$uno")
+    if [ -n "$starter" ]; then
+      schreibe "$skript" "$vorlagen/libreoffice.sh" "LibreOffice $titel" "${werte[@]}"
+      kopiere "$ziel" "$starter" "Starter für LibreOffice $titel"
+    else
+      schreibe "$ziel" "$vorlagen/libreoffice.sh" "LibreOffice $titel" "${werte[@]}"
+      [ ! -e "$skript" ] || entferne "$skript" "ohne kompilierten Starter"
+    fi
     libreoffice_da=ja
   else
     entferne "$ziel" "LibreOffice $titel fehlt"
+    [ ! -e "$skript" ] || entferne "$skript" "LibreOffice $titel fehlt"
   fi
 done
 if [ "$libreoffice_da" = ja ]; then
-  cp "$vorlagen/wandler.py" "$programm_ordner/wandler.py.neu.$$"
-  mv -f "$programm_ordner/wandler.py.neu.$$" "$programm_ordner/wandler.py"
+  for datei in "${wandler_dateien[@]}"; do
+    cp "$vorlagen/$datei" "$programm_ordner/$datei.neu.$$"
+    mv -f "$programm_ordner/$datei.neu.$$" "$programm_ordner/$datei"
+  done
   if [ "$uno" = nein ]; then
     echo "  Hinweis: python3-uno fehlt; LibreOffice wandelt ohne warme Instanz um."
   fi
-elif [ -f "$programm_ordner/wandler.py" ]; then
-  entferne "$programm_ordner/wandler.py" "LibreOffice fehlt"
-  rm -f "$programm_ordner"/__pycache__/wandler.*.pyc
+  if [ -z "$starter" ]; then
+    echo "  Hinweis: kein kompilierter Starter ($projekt/build fehlt?); jede Umwandlung" \
+      "startet eine Shell und Python."
+  fi
+else
+  for datei in "${wandler_dateien[@]}"; do
+    if [ -f "$programm_ordner/$datei" ]; then
+      entferne "$programm_ordner/$datei" "LibreOffice fehlt"
+    fi
+  done
+  rm -f "$programm_ordner"/__pycache__/wandler*.pyc
   rmdir "$programm_ordner/__pycache__" 2>/dev/null || true
 fi
 

@@ -4,9 +4,13 @@
 # this file. Delete this line to keep changes of your own.
 #
 # With --convert-to the files are converted by wandler.py beside this file (a warm
-# LibreOffice that stays running, else a cold one). Otherwise the files are opened in
-# the desktop program for editing, and the launcher returns when they are closed
-# again, so that a caller that waits for it waits for the user.
+# LibreOffice that stays running, else a cold one); --wandler start|stop|status
+# starts, ends or shows that warm converter. Otherwise the files are opened in the
+# desktop program for editing, and the launcher returns when they are closed again,
+# so that a caller that waits for it waits for the user.
+#
+# Where the compiled launcher stands at the program path, it hands conversions to a
+# running converter itself and calls this script for everything else.
 #
 # To use another LibreOffice, set PROGRAMM to its soffice start script.
 PROGRAMM='@PROGRAMM@'
@@ -18,13 +22,15 @@ UNO='@UNO@'
 # starts without its site packages (-S), which only the converter service needs: every
 # conversion is quicker to start.
 wandler='import sys; sys.path[:0] = [sys.argv[1]]; import wandler; sys.exit(wandler.main(sys.argv[2:]))'
+ohne_uno=""
+[ "$UNO" = ja ] || ohne_uno=--ohne-uno
+if [ "${1:-}" = --wandler ]; then
+  exec "$PYTHON" -S -c "$wandler" "${0%/*}" --programm "$PROGRAMM" $ohne_uno "$@"
+fi
 for arg in "$@"; do
   case "$arg" in
     --convert-to | --convert-to=* | -convert-to | -convert-to=*)
-      if [ "$UNO" = ja ]; then
-        exec "$PYTHON" -S -c "$wandler" "${0%/*}" --programm "$PROGRAMM" -- "$@"
-      fi
-      exec "$PYTHON" -S -c "$wandler" "${0%/*}" --programm "$PROGRAMM" --ohne-uno -- "$@"
+      exec "$PYTHON" -S -c "$wandler" "${0%/*}" --programm "$PROGRAMM" $ohne_uno -- "$@"
       ;;
   esac
 done

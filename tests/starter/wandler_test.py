@@ -4,6 +4,7 @@ The launcher gets the arguments as the process layer hands them over (Windows co
 line split, paths mapped). Every test that starts a warm instance ends it by its process
 id. Exits with 77 (skipped) when LibreOffice, python3-uno or pypdf is missing.
 """
+import contextlib
 import json
 import os
 import re
@@ -40,16 +41,18 @@ PDF_FELDER = 'pdf:writer_pdf_Export:{"ExportFormFields":{"type":"boolean","value
 class Starter:
     """Launchers installed into a drive folder of their own, and the converter's folder."""
 
-    def __init__(self, basis, leerlauf=120):
+    def __init__(self, basis, leerlauf=120, **umgebung):
         self.basis = Path(basis)
         laufwerk = self.basis / "c"
         subprocess.run(["bash", str(QUELLE / "scripts" / "install-launchers.sh"), str(laufwerk),
                         str(self.basis / "keine-daten")], check=True, stdout=subprocess.DEVNULL)
         self.swriter = laufwerk / "Program Files" / "LibreOffice" / "program" / "swriter.exe"
         self.wandler_ordner = self.basis / "wandler"
+        self.profil = self.wandler_ordner / "profil"
         self.umgebung = dict(os.environ, BT_WANDLER_ORDNER=str(self.wandler_ordner),
-                             BT_WANDLER_LEERLAUF=str(leerlauf), BT_WANDLER_ZEITEN="1")
+                             BT_WANDLER_LEERLAUF=str(leerlauf), BT_WANDLER_ZEITEN="1", **umgebung)
         self.umgebung.pop("BT_WANDLER", None)
+        self.gestartet = set()  # the services and LibreOffice processes seen, to end them
 
     def starte(self, datei, ausgabe, ziel=PDF, route="warm", programm=None, **popen):
         """Starts the launcher as the system does: --headless --convert-to ... --outdir."""
@@ -64,23 +67,58 @@ class Starter:
         p = self.starte(datei, ausgabe, ziel, route, programm, stdout=subprocess.PIPE,
                         stderr=subprocess.STDOUT)
         aus, _ = p.communicate(timeout=240)
+        self.merke_prozesse()
         return p.returncode, aus.decode(errors="replace")
 
+    def verwalte(self, befehl):
+        """swriter.exe --wandler start|stop|status: exit status and output."""
+        lauf = subprocess.run([str(self.swriter), "--wandler", befehl], env=self.umgebung,
+                              capture_output=True, text=True, timeout=240)
+        self.merke_prozesse()
+        return lauf.returncode, lauf.stdout + lauf.stderr
+
     def dienst_pid(self):
+        """The service's process id, when dienst.pid names a living service of ours (a
+        file left by a killed service is not taken for one)."""
         try:
-            return int((self.wandler_ordner / "dienst.pid").read_text())
+            pid = int((self.wandler_ordner / "dienst.pid").read_text())
         except (OSError, ValueError):
             return None
+        try:
+            teile = Path("/proc/%d/cmdline" % pid).read_bytes().split(b"\0")
+        except OSError:
+            return None
+        return pid if b"--dienst" in teile and prozess_lebt(pid) else None
+
+    def office_pids(self):
+        """LibreOffice processes running on the service's profile."""
+        return [p for p in prozesse_mit("UserInstallation=file://" + str(self.profil))
+                if prozess_lebt(p)]
+
+    def merke_prozesse(self):
+        self.gestartet.update(self.office_pids())
+        if self.dienst_pid():
+            self.gestartet.add(self.dienst_pid())
+
+    def log(self):
+        try:
+            return (self.wandler_ordner / "dienst.log").read_text(errors="replace")
+        except OSError:
+            return ""
 
     def beende_dienst(self):
-        """Ends the warm instance by its process id: the service's process group holds
-        the service and its LibreOffice."""
+        """Ends the warm instance by its process id (the service's process group holds the
+        service and its LibreOffice), then whatever else this test saw start."""
+        self.merke_prozesse()
         pid = self.dienst_pid()
-        if pid is None:
-            return
-        with_signal(pid, signal.SIGTERM)
-        if not warte(lambda: not prozess_lebt(pid), 20):
-            with_signal(pid, signal.SIGKILL)
+        if pid is not None:
+            with_signal(pid, signal.SIGTERM)
+            if not warte(lambda: not prozess_lebt(pid), 20):
+                with_signal(pid, signal.SIGKILL)
+        for pid in self.gestartet:
+            with contextlib.suppress(OSError):
+                os.kill(pid, signal.SIGCONT)
+                os.kill(pid, signal.SIGKILL)
 
 
 def with_signal(pid, sig):
@@ -115,7 +153,7 @@ def warte(bedingung, sekunden):
     while time.monotonic() < frist:
         if bedingung():
             return True
-        time.sleep(0.1)
+        time.sleep(0.05)
     return bedingung()
 
 
@@ -354,13 +392,13 @@ class Umwandlung(unittest.TestCase):
         rc, aus = self.starter.wandle(self.dokumente / "brief.html", self.tmp / "erst")
         self.assertEqual(rc, 0, aus)
         sys.path.insert(0, str(self.starter.swriter.parent))
-        import wandler
+        import wandler_gemeinsam
 
-        adresse = wandler.dienst_adresse(self.starter.wandler_ordner)
-        ziel = self.tmp / "fremd.pdf"
-        anfrage = json.dumps(wandler.anfrage_fuer(
-            wandler.Auftrag(["--convert-to", "pdf", "--outdir", str(self.tmp),
-                             str(self.dokumente / "brief.html")]), self.dokumente / "brief.html"))
+        adresse = wandler_gemeinsam.dienst_adresse(self.starter.wandler_ordner)
+        ziel = self.tmp / "brief.pdf"
+        anfrage = json.dumps({"auftrag": ["--convert-to", "pdf", "--outdir", str(self.tmp),
+                                          str(self.dokumente / "brief.html")],
+                              "ordner": str(self.tmp)})
         fremder = ("import socket, sys\n"
                    "s = socket.socket(socket.AF_UNIX)\n"
                    "s.connect('\\0' + sys.argv[1])\n"
@@ -388,18 +426,297 @@ class Umwandlung(unittest.TestCase):
         self.assertEqual(rc, 0, aus)
 
 
-class Leerlauf(unittest.TestCase):
-    def test_warm_instance_ends_itself_and_its_libreoffice_when_idle(self):
-        tmp = Path(tempfile.mkdtemp(prefix="bt-wandler-"))
-        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
-        starter = Starter(tmp, leerlauf=2)
-        self.addCleanup(starter.beende_dienst)
-        rc, aus = starter.wandle(DATEN / "brief.html", tmp / "aus")
+class EigenerDienst(unittest.TestCase):
+    """Each test with a service, a LibreOffice and documents of its own; afterwards no
+    process of them is left."""
+
+    def setUp(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="bt-wandler-"))
+        self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
+        self.dokumente = self.tmp / "DERA"
+        shutil.copytree(DATEN, self.dokumente)
+
+    def starter(self, starten=True, **umgebung):
+        s = Starter(self.tmp, **umgebung)
+        self.addCleanup(self.nichts_bleibt, s)
+        self.addCleanup(s.beende_dienst)
+        if starten:
+            rc, aus = s.verwalte("start")
+            self.assertEqual(rc, 0, aus + s.log())
+            self.assertEqual(len(s.office_pids()), 1, aus)
+        return s
+
+    def nichts_bleibt(self, s):
+        self.assertTrue(warte(lambda: not any(prozess_lebt(p) for p in s.gestartet), 20),
+                        [p for p in s.gestartet if prozess_lebt(p)])
+        self.assertEqual(s.office_pids(), [])
+
+    def in_arbeit(self, s):
+        """Waits until the service hands a conversion to LibreOffice."""
+        self.assertTrue(warte(lambda: "In Arbeit:" in s.verwalte("status")[1], 60), s.log())
+
+    def nur(self, ordner, *namen):
+        """The folder holds these files and nothing else (no half file, no hidden one)."""
+        self.assertEqual(sorted(p.name for p in ordner.iterdir()) if ordner.exists() else [],
+                         sorted(namen))
+
+
+class Stoerungen(EigenerDienst):
+    def test_libreoffice_killed_during_a_conversion_the_file_arrives_from_a_fresh_one(self):
+        s = self.starter()
+        [alt] = s.office_pids()
+        os.kill(alt, signal.SIGSTOP)  # so that it is surely killed during the conversion
+        lauf = s.starte(self.dokumente / "brief.html", self.tmp / "a", stdout=subprocess.PIPE,
+                        stderr=subprocess.STDOUT)
+        self.in_arbeit(s)
+        os.kill(alt, signal.SIGKILL)
+        aus = lauf.communicate(timeout=120)[0].decode()
+        self.assertEqual(lauf.returncode, 0, aus + s.log())
+        self.nur(self.tmp / "a", "brief.pdf")
+        self.assertIn("beendet worden; neuer Versuch", s.log())
+        self.assertFalse(prozess_lebt(alt))
+        [neu] = s.office_pids()
+        self.assertNotEqual(neu, alt)
+        # The next conversion is warm again, on that instance.
+        rc, aus = s.wandle(self.dokumente / "antrag.html", self.tmp / "b")
         self.assertEqual(rc, 0, aus)
-        pid = starter.dienst_pid()
-        profil = str(starter.wandler_ordner / "profil")
-        self.assertTrue(warte(lambda: not prozess_lebt(pid) and not prozesse_mit(profil), 30))
-        self.assertFalse((starter.wandler_ordner / "dienst.pid").exists())
+        self.assertIn("wandler: warm,", aus)
+        self.assertEqual(s.office_pids(), [neu])
+
+    def test_hung_libreoffice_is_killed_after_the_time_limit_and_nothing_queued_is_lost(self):
+        s = self.starter(BT_WANDLER_ZEITLIMIT="3")
+        [alt] = s.office_pids()
+        os.kill(alt, signal.SIGSTOP)
+        beginn = time.monotonic()
+        laeufe = [s.starte(self.dokumente / "brief.html", self.tmp / "a", stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)]
+        self.in_arbeit(s)
+        laeufe += [s.starte(self.dokumente / "antrag.html", self.tmp / "b", ziel,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                   for ziel in (PDF_FELDER, "odt")]
+        for lauf in laeufe:
+            aus = lauf.communicate(timeout=120)[0].decode()
+            self.assertEqual(lauf.returncode, 0, aus + s.log())
+        self.assertGreaterEqual(time.monotonic() - beginn, 3)
+        self.nur(self.tmp / "a", "brief.pdf")
+        self.nur(self.tmp / "b", "antrag.pdf", "antrag.odt")
+        self.assertIn("in 3 s nicht umgewandelt und wurde beendet; neuer Versuch", s.log())
+        self.assertFalse(prozess_lebt(alt))
+        self.assertEqual(len(s.office_pids()), 1)
+
+    def test_a_conversion_that_fails_twice_gives_a_failing_status_and_the_service_goes_on(self):
+        s = self.starter(BT_WANDLER_ZEITLIMIT="3")
+        dienst = s.dienst_pid()
+        [alt] = s.office_pids()
+        os.kill(alt, signal.SIGSTOP)
+        lauf = s.starte(self.dokumente / "brief.html", self.tmp / "a", stdout=subprocess.PIPE,
+                        stderr=subprocess.PIPE)
+        # Every fresh LibreOffice dies at once while this conversion is tried.
+        while lauf.poll() is None:
+            for pid in s.office_pids():
+                if pid != alt:
+                    s.gestartet.add(pid)
+                    with contextlib.suppress(OSError):
+                        os.kill(pid, signal.SIGKILL)
+            time.sleep(0.02)
+        fehler = lauf.communicate()[1].decode()
+        self.assertEqual(lauf.returncode, 1, fehler)
+        self.assertIn("brief.html wurde nicht umgewandelt: ", fehler)
+        self.assertIn("brief.html wurde nicht umgewandelt: ", s.log())
+        self.assertIn("(auch im zweiten Versuch)", s.log())
+        self.nur(self.tmp / "a")
+        rc, aus = s.wandle(self.dokumente / "antrag.html", self.tmp / "b")
+        self.assertEqual(rc, 0, aus + s.log())
+        self.assertIn("wandler: warm,", aus)
+        self.assertEqual(s.dienst_pid(), dienst)
+
+    def test_a_killed_service_is_not_taken_for_a_live_one_and_the_next_conversion_starts_one(self):
+        s = self.starter()
+        dienst = s.dienst_pid()
+        [office] = s.office_pids()
+        os.kill(dienst, signal.SIGKILL)
+        # Its LibreOffice does not outlive it.
+        self.assertTrue(warte(lambda: not prozess_lebt(office), 20))
+        self.assertEqual((s.wandler_ordner / "dienst.pid").read_text().strip(), str(dienst))
+        rc, aus = s.verwalte("status")
+        self.assertEqual(rc, 3, aus)
+        self.assertIn("läuft nicht", aus)
+        # A LibreOffice on the profile that escaped its service is ended by the next one.
+        rest = subprocess.Popen(["/usr/bin/python3", "-c", "import time; time.sleep(300)",
+                                 "-env:UserInstallation=file://%s" % s.profil])
+        self.addCleanup(rest.wait)
+        self.addCleanup(rest.kill)
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "a")
+        self.assertEqual(rc, 0, aus + s.log())
+        self.nur(self.tmp / "a", "brief.pdf")
+        self.assertNotIn(s.dienst_pid(), (None, dienst))
+        self.assertEqual(rest.wait(20), -signal.SIGKILL)
+        self.assertIn("LibreOffice-Prozesse eines früheren Dienstes beendet: [%d]" % rest.pid,
+                      s.log())
+
+    def test_libreoffice_is_renewed_between_conversions_after_so_many_and_above_its_memory(self):
+        s = self.starter(BT_WANDLER_NEUSTART="2")
+        laeufe = [s.starte(self.dokumente / name, self.tmp / ("a%d" % i), stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
+                  for i, name in enumerate(["brief.html", "antrag.html"] * 3)]
+        for lauf in laeufe:
+            aus = lauf.communicate(timeout=120)[0].decode()
+            self.assertEqual(lauf.returncode, 0, aus + s.log())
+            s.merke_prozesse()
+        for i, name in enumerate(["brief.pdf", "antrag.pdf"] * 3):
+            self.nur(self.tmp / ("a%d" % i), name)
+        self.assertEqual(s.log().count("wird nach 2 Umwandlungen neu gestartet"), 3, s.log())
+        self.assertEqual(len(s.office_pids()), 1)
+
+        self.assertEqual(s.verwalte("stop")[0], 0)
+        s = self.starter(BT_WANDLER_SPEICHER="1")
+        [alt] = s.office_pids()
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "b")
+        self.assertEqual(rc, 0, aus)
+        self.assertTrue(warte(lambda: s.office_pids() and alt not in s.office_pids(), 60))
+        self.assertRegex(s.log(), r"wird bei \d+ MB Speicher \(Grenze 1 MB\) neu gestartet")
+
+    def test_disk_full_or_folder_not_writable_fails_leaves_nothing_and_the_service_goes_on(self):
+        s = self.starter(starten=False)
+        voll, gesperrt, gut = self.tmp / "voll", self.tmp / "gesperrt", self.tmp / "gut"
+        for o in (voll, gesperrt, gut):
+            o.mkdir()
+        umwandeln = ('"$1" --headless --convert-to \'%s\' --outdir "$2" "$3" >>"$4" 2>&1;'
+                     ' echo $? >>"$4"' % PDF_FELDER)
+        if os.getuid() == 0:
+            # A small file system that is nearly full and a read-only one, seen only by
+            # the processes of this test (their own mount namespace).
+            skript = ('set -e; mount -t tmpfs -o size=64k tmpfs "$2"; head -c 40000 /dev/zero'
+                      ' >"$2/fueller"; mount -t tmpfs -o ro tmpfs "$5"; set +e;'
+                      ' "$1" --wandler start >/dev/null;'
+                      ' for o in "$2" "$5" "$6"; do %s; done;'
+                      ' echo "voll:" $(ls -A "$2") >>"$4"' % umwandeln.replace('"$2"', '"$o"'))
+            befehl = ["unshare", "-m", "sh", "-c", skript, "sh", str(s.swriter), str(voll),
+                      str(self.dokumente / "antrag.html"), str(self.tmp / "aus"), str(gesperrt),
+                      str(gut)]
+            probe = ["unshare", "-m", "mount", "-t", "tmpfs", "tmpfs", str(voll)]
+            if subprocess.run(probe, capture_output=True).returncode != 0:
+                self.skipTest("no mount namespace here")
+        else:
+            gesperrt.chmod(0o555)
+            self.addCleanup(gesperrt.chmod, 0o755)
+            befehl = ["sh", "-c", "for o in \"$5\" \"$6\"; do %s; done"
+                      % umwandeln.replace('"$2"', '"$o"'), "sh", str(s.swriter), "",
+                      str(self.dokumente / "antrag.html"), str(self.tmp / "aus"), str(gesperrt),
+                      str(gut)]
+        lauf = subprocess.run(befehl, env=s.umgebung, capture_output=True, text=True, timeout=300)
+        s.merke_prozesse()
+        self.assertEqual(lauf.returncode, 0, lauf.stderr)
+        aus = (self.tmp / "aus").read_text()
+        status = [z for z in aus.splitlines() if z.isdigit()]
+        self.assertEqual(status, ["1", "1", "0"] if os.getuid() == 0 else ["1", "0"], aus)
+        if os.getuid() == 0:
+            self.assertIn("auf dem Datenträger von %s ist kein Platz mehr" % voll, aus)
+            self.assertIn("\nvoll: fueller\n", aus)  # what the full file system holds
+        self.assertIn("In den Ordner %s lässt sich nicht schreiben" % gesperrt, aus)
+        self.nur(gesperrt)
+        self.nur(gut, "antrag.pdf")
+        self.assertEqual(aus.count("wandler: warm,"), 1, aus)  # no cold try of the failures
+        self.assertEqual(len(s.office_pids()), 1)
+
+
+class Dienst(EigenerDienst):
+    def test_start_status_and_stop_and_a_warm_conversion_runs_no_script(self):
+        s = self.starter(starten=False)
+        rc, aus = s.verwalte("status")
+        self.assertEqual((rc, aus.strip()), (3, "Der Umwandlungsdienst läuft nicht."))
+        rc, aus = s.verwalte("start")
+        self.assertEqual(rc, 0, aus)
+        self.assertRegex(aus, r"Der Umwandlungsdienst läuft seit \d\d\.\d\d\.\d{4} "
+                              r"[\d:]+ \(Prozess %d, \d+ MB Speicher\)" % s.dienst_pid())
+        [office] = s.office_pids()
+        # With the service running, the compiled launcher converts without its script
+        # (and so without a shell or Python).
+        skript = s.swriter.with_suffix(".sh")
+        original = skript.read_bytes()
+        skript.write_text("#!/bin/sh\ntouch '%s'\nexit 1\n" % (self.tmp / "skript-lief"))
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "a")
+        skript.write_bytes(original)
+        self.assertEqual(rc, 0, aus)
+        self.assertFalse((self.tmp / "skript-lief").exists())
+        self.nur(self.tmp / "a", "brief.pdf")
+        rc, aus = s.verwalte("status")
+        self.assertEqual(rc, 0, aus)
+        self.assertIn("Umwandlungen: 1;", aus)
+        self.assertRegex(aus, r"LibreOffice: Prozess %d, 1 Umwandlungen, \d+ MB Speicher" % office)
+        rc, aus = s.verwalte("start")  # running already: says so
+        self.assertEqual(rc, 0, aus)
+        self.assertEqual(s.office_pids(), [office])
+
+        dienst = s.dienst_pid()
+        rc, aus = s.verwalte("stop")
+        self.assertEqual((rc, aus.strip()), (0, "Der Umwandlungsdienst ist beendet."))
+        self.assertEqual(s.office_pids(), [])
+        self.assertTrue(warte(lambda: not prozess_lebt(dienst), 10))
+        self.assertFalse((s.wandler_ordner / "dienst.pid").exists())
+
+    def test_the_service_ends_when_idle_and_when_the_users_session_ends(self):
+        s = self.starter(leerlauf=2)
+        dienst = s.dienst_pid()
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "a")
+        self.assertEqual(rc, 0, aus)
+        self.assertTrue(warte(lambda: not prozess_lebt(dienst) and not s.office_pids(), 30))
+        self.assertFalse((s.wandler_ordner / "dienst.pid").exists())
+        self.assertIn("nach 2 s ohne Umwandlung beendet", s.log())
+
+        # Started within a session: ends when its runtime folder goes, busy or not.
+        laufzeit = self.tmp / "laufzeit"
+        laufzeit.mkdir(mode=0o700)
+        s.umgebung.update(XDG_RUNTIME_DIR=str(laufzeit), BT_WANDLER_LEERLAUF="3600")
+        rc, aus = s.verwalte("start")
+        self.assertEqual(rc, 0, aus)
+        dienst = s.dienst_pid()
+        shutil.rmtree(laufzeit)
+        self.assertTrue(warte(lambda: not prozess_lebt(dienst) and not s.office_pids(), 30))
+        self.assertIn("die Sitzung des Benutzers ist zu Ende (%s fehlt)" % laufzeit, s.log())
+
+        # A test's folder removed with the service's in it: the service ends, and a
+        # conversion that comes late (its file gone too) starts none.
+        del s.umgebung["XDG_RUNTIME_DIR"]
+        rc, aus = s.verwalte("start")
+        self.assertEqual(rc, 0, aus)
+        dienst = s.dienst_pid()
+        shutil.rmtree(s.wandler_ordner)
+        self.assertTrue(warte(lambda: not prozess_lebt(dienst) and not s.office_pids(), 30))
+        rc, aus = s.wandle(self.tmp / "weg.html", self.tmp / "a")
+        self.assertEqual(rc, 1, aus)
+        self.assertIn("Datei nicht gefunden", aus)
+        self.assertIsNone(s.dienst_pid())
+        self.assertEqual(s.office_pids(), [])
+
+
+class Schlange(unittest.TestCase):
+    """The queue's order, without LibreOffice."""
+
+    def test_what_somebody_waits_for_goes_first_and_the_rest_waits_a_moment(self):
+        sys.path.insert(0, str(QUELLE / "scripts" / "starter"))
+        import wandler_dienst as wd
+
+        def umwandlung(endung):
+            return wd.Umwandlung({"endung": endung})
+
+        schlange = wd.Schlange()
+        odt1, odt2, pdf, png = (umwandlung(e) for e in ("odt", "odt", "pdf", "png"))
+        for u in (odt1, odt2, pdf, png):
+            schlange.hinein(u)
+        self.assertIs(schlange.naechste(0), pdf)
+        self.assertIs(schlange.naechste(0), png)
+        # An ODT copy that came first still waits its moment, in case a PDF follows.
+        self.assertIsNone(schlange.naechste(0))
+        beginn = time.monotonic()
+        self.assertIs(schlange.naechste(5), odt1)
+        self.assertGreaterEqual(time.monotonic() - odt1.eingang, wd.HINTERGRUND_AUFSCHUB)
+        spaet = umwandlung("pdf")
+        schlange.hinein(spaet)
+        self.assertIs(schlange.naechste(0), spaet)
+        self.assertIs(schlange.naechste(5), odt2)
+        self.assertLess(time.monotonic() - beginn, 5)
+        self.assertIsNone(schlange.naechste(0.1))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,162 @@
+// office-starter: the compiled launcher that scripts/install-launchers.sh puts at
+// LibreOffice's Windows program paths (swriter.exe, sdraw.exe), so that a warm
+// conversion starts no shell and no Python:
+//
+//   swriter.exe --headless --convert-to pdf --outdir DIR FILE
+//       hands the conversion to the running converter service and ends with its
+//       result (0: every file written; 1: not converted, the reason on standard
+//       error). When no service runs, or it cannot help (LibreOffice could not
+//       load the file), the launcher's script beside it (swriter.sh) takes over:
+//       it starts the service or converts cold.
+//   swriter.exe --wandler status|stop|start
+//       shows the service, ends it, or starts it (through the script) when it
+//       does not run. Status 3: it does not run.
+//   swriter.exe anything else
+//       the script (opening files for editing).
+//
+// BT_WANDLER=kalt sends conversions to the script too; BT_WANDLER_ZEITEN=1
+// prints the route and its times on standard error (a path: appended there).
+#include <errno.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/office_starter/wandler_dienst.h"
+
+namespace {
+
+using bt::starter::Code;
+
+// The install script rewrites or removes a launcher only when it finds this mark in it.
+[[gnu::used]] const char kMarke[] = "bestattung-starter: written by scripts/install-launchers.sh";
+
+constexpr int kFehler = 1;
+constexpr int kLaeuftNicht = 3;
+
+std::string eigener_pfad(const char* argv0) {
+  if (std::strchr(argv0, '/')) return argv0;
+  char puffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", puffer, sizeof puffer);
+  return n > 0 ? std::string(puffer, static_cast<std::size_t>(n)) : argv0;
+}
+
+// The launcher's script beside it: swriter.exe -> swriter.sh.
+std::string skript_pfad(const std::string& selbst) {
+  const std::size_t punkt = selbst.rfind('.');
+  const std::size_t schraeg = selbst.rfind('/');
+  if (punkt != std::string::npos && (schraeg == std::string::npos || punkt > schraeg))
+    return selbst.substr(0, punkt) + ".sh";
+  return selbst + ".sh";
+}
+
+[[noreturn]] void skript_ausfuehren(const std::string& skript, char** argv) {
+  std::vector<char*> a;
+  a.push_back(const_cast<char*>(skript.c_str()));
+  for (char** p = argv + 1; *p; ++p) a.push_back(*p);
+  a.push_back(nullptr);
+  ::execv(skript.c_str(), a.data());
+  std::fprintf(stderr, "%s: das Startskript %s l\xC3\xA4sst sich nicht ausf\xC3\xBChren: %s\n",
+               argv[0], skript.c_str(), std::strerror(errno));
+  std::exit(kFehler);
+}
+
+bool ist_umwandlung(const std::vector<std::string>& argumente) {
+  for (const std::string& a : argumente) {
+    const std::string_view name = std::string_view(a).substr(0, a.find('='));
+    if (name == "--convert-to" || name == "-convert-to") return true;
+  }
+  return false;
+}
+
+void berichte(const std::string& ziel, const std::string& zeile) {
+  if (ziel == "1") {
+    std::fprintf(stderr, "%s\n", zeile.c_str());
+  } else if (std::FILE* f = std::fopen(ziel.c_str(), "a")) {
+    std::fprintf(f, "%s\n", zeile.c_str());
+    std::fclose(f);
+  }
+}
+
+void melde(std::string_view text) {
+  std::fprintf(stderr, "wandler: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+// A conversion through the running service; Kalt or NichtErreicht hand it on.
+Code warm_umwandeln(const std::vector<std::string>& argumente) {
+  const auto beginn = std::chrono::steady_clock::now();
+  bt::starter::Verbindung verbindung(bt::starter::wandler_ordner());
+  if (!verbindung.offen()) return Code::NichtErreicht;
+  char ordner[PATH_MAX];
+  if (!::getcwd(ordner, sizeof ordner)) return Code::NichtErreicht;
+  const bt::starter::Ergebnis e =
+      verbindung.frage(bt::starter::umwandlungs_anfrage(argumente, ordner),
+                       [](std::string_view, std::string_view text) { melde(text); });
+  const char* zeiten = std::getenv("BT_WANDLER_ZEITEN");
+  if (e.code == Code::Fertig && zeiten && *zeiten) {
+    const double gesamt =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+    char zeile[200];
+    std::snprintf(zeile, sizeof zeile,
+                  "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, Warteschlange %.3f s",
+                  gesamt, e.libreoffice, e.warteschlange);
+    berichte(zeiten, zeile);
+  }
+  return e.code;
+}
+
+// --wandler status|stop: answered here when the service runs.
+int verwalten(const std::string& befehl) {
+  const std::string ordner = bt::starter::wandler_ordner();
+  bt::starter::Verbindung verbindung(ordner);
+  if (!verbindung.offen()) {
+    std::printf("Der Umwandlungsdienst l\xC3\xA4uft nicht.\n");
+    return befehl == "stop" ? 0 : kLaeuftNicht;
+  }
+  const bool stop = befehl == "stop";
+  const auto e =
+      verbindung.frage(stop ? R"({"frage": "ende"})" : R"({"frage": "status"})",
+                       [](std::string_view, std::string_view text) {
+                         std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+                       });
+  if (e.code != Code::Fertig) return kFehler;
+  if (!stop) return 0;
+  // It ends once the conversions it holds are done.
+  for (int i = 0; i < 1200; ++i) {
+    if (!bt::starter::Verbindung(ordner).offen()) {
+      std::printf("Der Umwandlungsdienst ist beendet.\n");
+      return 0;
+    }
+    ::usleep(50'000);
+  }
+  std::printf("Der Umwandlungsdienst endet nicht.\n");
+  return kFehler;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string skript = skript_pfad(eigener_pfad(argv[0]));
+  const std::vector<std::string> argumente(argv + 1, argv + argc);
+  if (argumente.size() == 2 && argumente[0] == "--wandler") {
+    if (argumente[1] == "status" || argumente[1] == "stop") return verwalten(argumente[1]);
+    if (argumente[1] == "start" && bt::starter::Verbindung(bt::starter::wandler_ordner()).offen())
+      return verwalten("status");
+  } else if (ist_umwandlung(argumente)) {
+    const char* route = std::getenv("BT_WANDLER");
+    if (!route || std::string_view(route) != "kalt") {
+      const Code code = warm_umwandeln(argumente);
+      if (code == Code::Fertig) return 0;
+      if (code == Code::Fehlgeschlagen) return kFehler;
+      // LibreOffice could not load the file: its own command line may still manage.
+      if (code == Code::Kalt) ::setenv("BT_WANDLER", "kalt", 1);
+    }
+  }
+  skript_ausfuehren(skript, argv);
+}

@@ -1,0 +1,250 @@
+# bestattung-starter: copied beside the LibreOffice launchers by scripts/install-launchers.sh.
+"""What the converter's callers and its service share: the settings, the caller's
+arguments, where the service lives and how to reach it, and the protocol's lines.
+
+The service listens on an abstract local socket named after the user and the service
+folder (its device and inode), so no socket file can go stale. A caller sends one JSON
+line and reads text lines back until the line "ende":
+
+    {"auftrag": [ARGUMENTE...], "ordner": CWD}   convert, as LibreOffice's own arguments ask
+    {"frage": "status"}                          how the service is doing
+    {"frage": "bereit"}                          answers once LibreOffice has started
+    {"frage": "ende"}                            end once the queued conversions are done
+
+    meldung TEXT              a German line for the caller's standard error
+    status TEXT               a line of the status
+    warte                     still working (sent every few seconds)
+    ende CODE LO SCHLANGE     CODE 0 done, 1 failed, 2 convert cold; the seconds spent in
+                              LibreOffice and waiting in the queue
+"""
+
+import contextlib
+import fcntl
+import os
+import socket
+import time
+from pathlib import Path
+
+TEXTFILTER = "HTML (StarWriter)"
+
+# Settings from the environment, with their defaults.
+LEERLAUF_STANDARD = 8 * 3600  # an office's working day without a conversion
+ZEITLIMIT_STANDARD = 60  # seconds for one conversion (and for LibreOffice's start)
+NEUSTART_STANDARD = 200  # conversions before LibreOffice is started afresh
+SPEICHER_STANDARD = 1500  # MB of LibreOffice's resident memory before it is started afresh
+
+# Codes of the "ende" line.
+FERTIG, FEHLGESCHLAGEN, KALT = 0, 1, 2
+# Seconds between two "warte" lines, and how long a caller waits for any line.
+LEBENSZEICHEN = 5
+ANTWORT_ZEITLIMIT = 30
+
+
+class Fehler(Exception):
+    """A conversion that did not produce its file; the text says why (German)."""
+
+
+class Unerreichbar(Exception):
+    """The converter service or its LibreOffice could not be reached."""
+
+
+def zahl(name, standard, kleinste):
+    """A number setting from the environment; a value that is no number gives the default."""
+    try:
+        return max(kleinste, float(os.environ.get(name, standard)))
+    except ValueError:
+        return float(standard)
+
+
+def leerlauf_sekunden():
+    return zahl("BT_WANDLER_LEERLAUF", LEERLAUF_STANDARD, 1)
+
+
+def zeitlimit_sekunden():
+    return zahl("BT_WANDLER_ZEITLIMIT", ZEITLIMIT_STANDARD, 1)
+
+
+def neustart_nach():
+    return int(zahl("BT_WANDLER_NEUSTART", NEUSTART_STANDARD, 1))
+
+
+def speicher_grenze_mb():
+    return zahl("BT_WANDLER_SPEICHER", SPEICHER_STANDARD, 1)
+
+
+# ---------------------------------------------------------------- the caller's arguments
+
+
+class Auftrag:
+    """What LibreOffice's conversion arguments ask for; relative paths are the caller's
+    (`ordner`, its current folder)."""
+
+    def __init__(self, argumente, ordner=None):
+        basis = Path(ordner) if ordner else Path.cwd()
+        self.ziel_text = ""  # the --convert-to value as given
+        self.ausgabeordner = None
+        self.importfilter = ""
+        self.dateien = []
+        it = iter(argumente)
+        for arg in it:
+            name, gleich, wert = arg.partition("=")
+            name = "--" + name.lstrip("-") if name.startswith("-") else name
+            if name in ("--convert-to", "--outdir", "--infilter"):
+                if not gleich:
+                    wert = next(it, "")
+                if name == "--convert-to":
+                    self.ziel_text = wert
+                elif name == "--outdir":
+                    self.ausgabeordner = basis / wert
+                else:
+                    self.importfilter = wert
+            elif not arg.startswith("-"):
+                self.dateien.append(basis / arg)
+            # Every other option (--headless, --norestore, -env:...) concerns the
+            # instance, which the converter starts itself.
+        self.endung, _, rest = self.ziel_text.partition(":")
+        self.filter, _, self.optionen = rest.partition(":")
+        if self.ausgabeordner is None:
+            self.ausgabeordner = basis
+
+    def ziel(self, datei):
+        return self.ausgabeordner / (datei.stem + "." + self.endung)
+
+    def importfilter_fuer(self, datei):
+        """The caller's import filter; for a text document in HTML the text filter;
+        else none (LibreOffice's type detection). Opened as a web page, a short
+        letter loses its first line and starts on page 2."""
+        if self.importfilter:
+            return self.importfilter
+        if datei.suffix.lower() in (".htm", ".html"):
+            try:
+                inhalt = datei.read_bytes()
+            except OSError:
+                return ""
+            if b"<INPUT" not in inhalt.upper():
+                return TEXTFILTER
+        return ""
+
+    def anfragen(self):
+        """One conversion per file, and the German lines for files that cannot be
+        converted at all."""
+        anfragen, meldungen = [], []
+        for datei in self.dateien:
+            if not datei.is_file():
+                meldungen.append("Datei nicht gefunden: %s" % datei)
+                continue
+            ziel = self.ziel(datei)
+            with contextlib.suppress(OSError):
+                ziel.parent.mkdir(parents=True, exist_ok=True)
+            if not os.access(ziel.parent, os.W_OK | os.X_OK):
+                meldungen.append("In den Ordner %s lässt sich nicht schreiben" % ziel.parent)
+                continue
+            anfragen.append({
+                "quelle": str(datei), "ziel": str(ziel), "endung": self.endung,
+                "filter": self.filter, "optionen": self.optionen,
+                "importfilter": self.importfilter_fuer(datei),
+            })
+        return anfragen, meldungen
+
+
+# ------------------------------------------------------------------- where the service is
+
+
+def wandler_ordner():
+    """The service's folder, created when missing. A folder named by BT_WANDLER_ORDNER is
+    created only inside a folder that exists: a test's folder that has been removed is
+    not brought back by a conversion that arrives late."""
+    ordner = os.environ.get("BT_WANDLER_ORDNER")
+    eltern = not ordner
+    if not ordner:
+        cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+        ordner = os.path.join(cache, "bestattung", "libreoffice")
+    pfad = Path(ordner).absolute()
+    try:
+        pfad.mkdir(parents=eltern, exist_ok=True)
+    except OSError as e:
+        raise Unerreichbar("der Ordner %s lässt sich nicht anlegen: %s" % (pfad, e.strerror)) from e
+    return pfad
+
+
+def dienst_adresse(ordner):
+    """The abstract socket of the service of `ordner`. It has no file permissions: the
+    service asks each caller who it is."""
+    st = os.stat(ordner)
+    return "\0bestattung-wandler-%d-%x-%x" % (os.getuid(), st.st_dev, st.st_ino)
+
+
+def verbinden(ordner, zeitlimit=ANTWORT_ZEITLIMIT):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.settimeout(zeitlimit)
+        s.connect(dienst_adresse(ordner))
+    except OSError:
+        s.close()
+        raise
+    return s
+
+
+def dienst_da(ordner):
+    try:
+        verbinden(ordner, 5).close()
+        return True
+    except OSError:
+        return False
+
+
+def fragen(ordner, anfrage, zeile_erhalten=None):
+    """Sends one request and reads the answer up to its "ende" line; returns the code,
+    LibreOffice's and the queue's seconds. Raises OSError when the service cannot be
+    reached or ends without an answer."""
+    import json
+
+    with verbinden(ordner) as s:
+        s.sendall(json.dumps(anfrage).encode("utf-8", "surrogateescape") + b"\n")
+        for roh in s.makefile("rb"):
+            zeile = roh.decode("utf-8", "replace").rstrip("\n")
+            art, _, rest = zeile.partition(" ")
+            if art == "ende":
+                teile = (rest.split() + ["0", "0", "0"])[:3]
+                return int(teile[0]), float(teile[1]), float(teile[2])
+            if zeile_erhalten and art != "warte":
+                zeile_erhalten(art, rest)
+    raise ConnectionResetError("der Umwandlungsdienst hat ohne Antwort aufgehört")
+
+
+# ------------------------------------------------------------------------ small helpers
+
+
+@contextlib.contextmanager
+def sperre(pfad):
+    with open(pfad, "a") as f:
+        fcntl.flock(f, fcntl.LOCK_EX)
+        try:
+            yield
+        finally:
+            fcntl.flock(f, fcntl.LOCK_UN)
+
+
+def zwischenname(ziel):
+    """A hidden name beside the target, unique to this process."""
+    return ziel.with_name(".~%s.%d.%d.tmp" % (ziel.name, os.getpid(), time.monotonic_ns()))
+
+
+def protokoll(ordner):
+    """The service's log, started anew when it has grown past 1 MB."""
+    pfad = ordner / "dienst.log"
+    with contextlib.suppress(OSError):
+        if pfad.stat().st_size > 1_000_000:
+            pfad.unlink()
+    return open(pfad, "ab")
+
+
+def soffice_bin(programm):
+    """The LibreOffice binary itself, so that the process we start is the office (and
+    stopping it stops the office); the start script when there is none beside it."""
+    import shutil
+
+    pfad = shutil.which(programm) or programm
+    echt = Path(os.path.realpath(pfad))
+    binaer = echt.with_name("soffice.bin")
+    return str(binaer) if binaer.exists() else str(echt)
