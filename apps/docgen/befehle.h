@@ -54,5 +54,7 @@ int eval_befehl(const std::vector<std::string>& argumente);
 int type_befehl(const std::vector<std::string>& argumente);
 int inditext_befehl(const std::vector<std::string>& argumente);
 int layout_befehl(const std::vector<std::string>& argumente);
+// Needs no data folder: runs before the host data are set up (argument UTF-8).
+int wandler_befehl(const std::string& was);
 
 }  // namespace docgen::lauf

@@ -229,4 +229,28 @@ TEST(DocgenRunner, WritesTheLetterAndItsPdfFromTheCommandLine) {
   plat::files::vergiss_laufwerke();
 }
 
+TEST(DocgenRunner, WandlerCommandRunsTheWriterLauncherAndPassesItsStatusOn) {
+  bt::test::TempOrdner tmp;
+  const std::string drive = " --drive C=" + tmp.pfad() + " ";
+  Ergebnis e = docgen(drive + "wandler status");
+  EXPECT_EQ(e.rc, 2);
+  EXPECT_NE(e.fehler.find("LibreOffice ist nicht ordentlich installiert"), std::string::npos)
+      << e.fehler;
+
+  // A stand-in at the Writer path that says what it got and ends with status 3, as
+  // the launcher does when the service does not run.
+  const std::filesystem::path writer = tmp / "Program Files/LibreOffice/program/swriter.exe";
+  std::filesystem::create_directories(writer.parent_path());
+  bt::test::schreibe_bytes(writer, "#!/bin/sh\necho \"$@\"\nexit 3\n");
+  std::filesystem::permissions(writer, std::filesystem::perms::owner_all);
+  for (const std::string was : {"start", "stop", "status"}) {
+    e = docgen(drive + "wandler " + was);
+    EXPECT_EQ(e.rc, 3) << was << e.fehler;
+    EXPECT_EQ(e.aus, "--wandler " + was + "\n");
+  }
+  e = docgen(drive + "wandler neu");
+  EXPECT_EQ(e.rc, 2);
+  EXPECT_NE(e.fehler.find("wandler start|stop|status"), std::string::npos) << e.fehler;
+}
+
 }  // namespace

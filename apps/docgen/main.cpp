@@ -4,6 +4,7 @@
 //
 //   docgen [--drive C=DIR] --data DIR [--case N] [--set NAME=VALUE]...
 //          [--answer yes|no]... [--choose N]... [--keys shift,ctrl,alt] COMMAND ARGS...
+//   docgen [--drive C=DIR] wandler start|stop|status
 //
 // Commands that show windows (inditext) open them when a display is there and
 // no --answer, --choose or --keys is given.
@@ -51,6 +52,8 @@ void hilfe(std::ostream& o) {
        "  --choose N   wählt im nächsten Auswahlfenster den Eintrag N (0: Esc)\n"
        "Befehle:\n";
   for (const auto& b : befehle()) o << "  " << b.name << " " << b.argumente << "\n";
+  o << "       docgen [--drive C=ORDNER] wandler start|stop|status\n"
+       "  der Umwandlungsdienst (eine warme LibreOffice-Instanz): starten, beenden, zeigen\n";
 }
 
 struct Optionen {
@@ -150,7 +153,7 @@ Optionen lies_optionen(int argc, char** argv) {
       break;
     }
   }
-  if (!datenordner) throw Fehler{"--data ORDNER fehlt"};
+  if (!datenordner && o.befehl != "wandler") throw Fehler{"--data ORDNER fehlt"};
   if (o.befehl.empty()) throw Fehler{"Der Befehl fehlt"};
   return o;
 }
@@ -177,6 +180,8 @@ int main(int argc, char** argv) {
       throw Fehler{plat::text::convert_lossy(laufwerk_fehler, plat::text::CodePage::Cp850,
                                              plat::text::CodePage::Utf8)};
     Optionen o = lies_optionen(argc, argv);
+    if (o.befehl == "wandler")  // no host data needed
+      return wandler_befehl(o.argumente.size() == 1 ? o.argumente[0] : "");
     const Befehl* befehl = nullptr;
     for (const auto& b : befehle())
       if (o.befehl == b.name) befehl = &b;

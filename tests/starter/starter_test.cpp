@@ -132,7 +132,11 @@ TEST_F(Starter, StandWhereTheSystemsPathsLeadInFoldersThatExistInAnyCase) {
     pfade.insert(pfade.end(),
                  {kSwriter, kSdraw, kMail, "c:\\Program Files\\LibreOffice\\program\\swriter.exe"});
     for (const std::string& p : pfade) EXPECT_TRUE(ausfuehrbar(host(p))) << p << "\n" << e.ausgabe;
-    EXPECT_TRUE(fs::exists(host("C:\\Program Files\\LibreOffice\\program\\wandler.py")));
+    for (const char* datei : {"wandler.py", "wandler_gemeinsam.py", "wandler_dienst.py",
+                              "wandler_office.py", "swriter.sh", "sdraw.sh"})
+      EXPECT_TRUE(
+          fs::exists(host(std::string("C:\\Program Files\\LibreOffice\\program\\") + datei)))
+          << datei;
     std::vector<std::string> wurzel;
     for (const auto& eintrag : fs::directory_iterator(laufwerk_))
       wurzel.push_back(eintrag.path().filename().string());
@@ -193,6 +197,27 @@ TEST_F(Starter, AreNotWrittenForProgramsThatAreMissingAndOursAreRemoved) {
     EXPECT_EQ(lies_bytes(geaendert), text) << f.name;
     libreoffice(true, true, false);
   }
+}
+
+TEST_F(Starter, WithoutTheCompiledLauncherTheScriptsStandAtTheProgramPaths) {
+  const auto ist_skript = [](const fs::path& p) {
+    return lies_bytes(p).rfind("#!/bin/sh", 0) == 0;
+  };
+  ASSERT_EQ(installiere().rc, 0);
+  EXPECT_FALSE(ist_skript(host(kSwriter)));  // the compiled launcher, its script beside it
+  EXPECT_TRUE(ist_skript(host("C:\\Program Files\\LibreOffice\\program\\swriter.sh")));
+  const Ergebnis e = installiere("BT_STARTER=" + wort(tmp_ / "bin/gibt-es-nicht"));
+  ASSERT_EQ(e.rc, 0) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find("kein kompilierter Starter"), std::string::npos) << e.ausgabe;
+  for (const char* p : {kSwriter, kSdraw}) EXPECT_TRUE(ist_skript(host(p))) << p;
+  EXPECT_FALSE(fs::exists(host("C:\\Program Files\\LibreOffice\\program\\swriter.sh")));
+  EXPECT_FALSE(fs::exists(host("C:\\Program Files\\LibreOffice\\program\\sdraw.sh")));
+  // Editing goes through the script either way (a new file: no lock file to wait for).
+  libreoffice(true, true, true);
+  ASSERT_EQ(installiere("BT_STARTER=" + wort(tmp_ / "bin/gibt-es-nicht")).rc, 0);
+  const std::string text = tmp_ / "c/neu.odt";
+  EXPECT_EQ(starte(kSwriter, wort(text), "DISPLAY=:99").rc, 0);
+  EXPECT_EQ(protokoll(), "soffice\n--writer\n" + text + "\n");
 }
 
 TEST_F(Starter, PdfViewersShowTheFileAndPassOverWindowsSwitches) {
