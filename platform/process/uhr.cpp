@@ -1,5 +1,9 @@
 #include "platform/process/uhr.h"
 
+#include <errno.h>
+#include <poll.h>
+
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <thread>
@@ -50,6 +54,34 @@ void EchteUhr::schlafe(long hundertstel) {
     w(dauer);
   } else {
     std::this_thread::sleep_for(dauer);
+  }
+}
+
+bool Uhr::warte_auf(int /*fd*/, long hundertstel) {
+  schlafe(hundertstel);
+  return false;
+}
+
+bool EchteUhr::warte_auf(int fd, long hundertstel) {
+  if (fd < 0) {
+    schlafe(hundertstel);
+    return false;
+  }
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(hundertstel * 10);
+  const Warten w = warten.load();
+  for (;;) {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+        ende - std::chrono::steady_clock::now());
+    if (rest.count() <= 0) return false;
+    const auto scheibe = w ? std::min(rest, std::chrono::milliseconds(10)) : rest;
+    if (w) w(scheibe);
+    pollfd p{fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, w ? 0 : static_cast<int>(scheibe.count()));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) {
+      std::this_thread::sleep_until(ende);
+      return false;
+    }
   }
 }
 

@@ -16,6 +16,10 @@ class Uhr {
   virtual Zeitpunkt jetzt() = 0;
   // Sleeps for `hundertstel` hundredths of a second.
   virtual void schlafe(long hundertstel) = 0;
+  // Sleeps as schlafe() does, but returns as soon as the file descriptor `fd`
+  // becomes readable (true then). This one sleeps the whole time (a virtual
+  // clock's waits cost nothing, so they need no wake-up); fd -1 is never readable.
+  virtual bool warte_auf(int fd, long hundertstel);
 };
 
 Uhr& uhr();
@@ -32,6 +36,9 @@ class EchteUhr : public Uhr {
   // Waits through the installed Warten when there is one (see below), else
   // sleeps the thread.
   void schlafe(long hundertstel) override;
+  // Waits in poll(); with a Warten installed in slices of 10 ms, looking at
+  // `fd` between them.
+  bool warte_auf(int fd, long hundertstel) override;
 };
 
 // How the real clock waits. The window layer installs one so that windows keep

@@ -22,8 +22,9 @@ target never sees half a file. The exit status is 0 when every target was writte
 
     wandler.py [--programm SOFFICE] --wandler start|stop|status
 
-starts the service (and its LibreOffice) in the background, ends it, or shows whether
-it runs, since when, how many conversions, its memory (exit status 3: not running).
+starts the service in the background and returns when its LibreOffice is ready, ends
+it (after the conversions it holds), or shows whether it runs, since when, how many
+conversions, its memory (exit status 3: not running).
 
 Environment:
   BT_WANDLER_ORDNER     folder of the profiles, the service's log and process id
@@ -35,6 +36,8 @@ Environment:
   BT_WANDLER_NEUSTART   conversions after which LibreOffice is started afresh (default 200)
   BT_WANDLER_SPEICHER   LibreOffice's resident memory in MB above which it is started
                         afresh after the conversion (default 1500)
+  BT_WANDLER_AUFFRISCHEN  idle seconds after which LibreOffice converts a small form, to
+                        find a hung one and keep it warm (default 300)
   BT_WANDLER=kalt       convert cold, without the service
   BT_WANDLER_ZEITEN=1   print the route and the times taken on standard error (a path in
                         place of 1: append them to that file)

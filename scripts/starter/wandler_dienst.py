@@ -12,7 +12,9 @@ worker thread hands the queued conversions to LibreOffice one at a time:
     instance. Conversions queued behind it wait and are not lost.
   - LibreOffice is started afresh after BT_WANDLER_NEUSTART conversions and when its
     resident memory passes BT_WANDLER_SPEICHER MB, between two conversions, and at once
-    when it has died while idle.
+    when it has died while idle. Idle for BT_WANDLER_AUFFRISCHEN seconds, it converts a
+    small form again: one that hangs is found and replaced before the clerk's next
+    document, and that document does not find LibreOffice gone cold.
   - A document that cannot be stored (disk full, folder not writable) fails; nothing is
     left of it, and the service goes on.
 
@@ -36,8 +38,9 @@ import time
 from pathlib import Path
 
 from wandler_gemeinsam import (FEHLGESCHLAGEN, FERTIG, KALT, LEBENSZEICHEN, Auftrag, Fehler,
-                               Unerreichbar, dienst_adresse, leerlauf_sekunden, neustart_nach,
-                               speicher_grenze_mb, wandler_ordner, zeitlimit_sekunden)
+                               Unerreichbar, auffrischen_sekunden, dienst_adresse,
+                               leerlauf_sekunden, neustart_nach, speicher_grenze_mb,
+                               wandler_ordner, zeitlimit_sekunden)
 from wandler_office import Abgestuerzt, Instanz, prozess_rss_mb, reste_beenden
 
 VORDERGRUND = ("pdf", "png", "jpg", "jpeg")
@@ -114,8 +117,10 @@ class Arbeiter(threading.Thread):
         self.zeitlimit = zeitlimit_sekunden()
         self.neustart = neustart_nach()
         self.speicher = speicher_grenze_mb()
+        self.auffrischen = auffrischen_sekunden()
         self.halt = False
         self.ordner_weg = False
+        self.letzte_arbeit = time.monotonic()
         self.erster_start = threading.Event()  # LibreOffice's first start is over
         self.in_arbeit = None
 
@@ -132,6 +137,7 @@ class Arbeiter(threading.Thread):
             else:
                 self.bearbeiten(umwandlung)
                 self.verschleiss_pruefen()
+                self.letzte_arbeit = time.monotonic()
         if self.instanz is not None:
             # Without its folder LibreOffice would write its profile anew while ending.
             if self.ordner_weg:
@@ -178,14 +184,32 @@ class Arbeiter(threading.Thread):
         return instanz
 
     def pflegen(self):
-        """Between conversions: an instance that died while idle is replaced at once."""
-        if self.instanz is not None and not self.instanz.lebt():
+        """Between conversions: an instance that died while idle is replaced at once; one
+        idle for a while converts its small form again."""
+        instanz = self.instanz
+        if instanz is None:
+            # Its last start failed: tried again now and then, not only for a document.
+            if time.monotonic() - self.letzte_arbeit <= self.auffrischen:
+                return
+            self.letzte_arbeit = time.monotonic()
+        elif not instanz.lebt():
             log("LibreOffice (Prozess %d) ist ohne Auftrag beendet worden; neuer Start"
-                % self.instanz.pid)
+                % instanz.pid)
+        elif time.monotonic() - self.letzte_arbeit > self.auffrischen:
+            self.letzte_arbeit = time.monotonic()
             try:
-                self.instanz_bereit()
-            except Unerreichbar as e:
-                log(str(e))
+                self.mit_wache(instanz, lambda: instanz.aufwaermen(self.dienst.ordner / "aufwaermen"))
+                return
+            except Abgestuerzt:
+                log("LibreOffice (Prozess %d) antwortet ohne Auftrag nicht mehr; neuer Start"
+                    % instanz.pid)
+                instanz.abschiessen()
+        else:
+            return
+        try:
+            self.instanz_bereit()
+        except Unerreichbar as e:
+            log(str(e))
 
     def verschleiss_pruefen(self):
         instanz = self.instanz

@@ -32,6 +32,7 @@ LEERLAUF_STANDARD = 8 * 3600  # an office's working day without a conversion
 ZEITLIMIT_STANDARD = 60  # seconds for one conversion (and for LibreOffice's start)
 NEUSTART_STANDARD = 200  # conversions before LibreOffice is started afresh
 SPEICHER_STANDARD = 1500  # MB of LibreOffice's resident memory before it is started afresh
+AUFFRISCHEN_STANDARD = 300  # idle seconds after which LibreOffice converts a small form
 
 # Codes of the "ende" line.
 FERTIG, FEHLGESCHLAGEN, KALT = 0, 1, 2
@@ -70,6 +71,10 @@ def neustart_nach():
 
 def speicher_grenze_mb():
     return zahl("BT_WANDLER_SPEICHER", SPEICHER_STANDARD, 1)
+
+
+def auffrischen_sekunden():
+    return zahl("BT_WANDLER_AUFFRISCHEN", AUFFRISCHEN_STANDARD, 1)
 
 
 # ---------------------------------------------------------------- the caller's arguments

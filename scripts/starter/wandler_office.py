@@ -279,10 +279,11 @@ class Instanz:
         (ordner / "aufwaermen.html").write_bytes(AUFWAERM_HTML)
         endung, _, rest = AUFWAERM_FILTER.partition(":")
         filter_name, _, optionen = rest.partition(":")
+        gezaehlt = self.umwandlungen  # no conversion of the wear count
         with contextlib.suppress(Fehler):
             self.umwandeln(ordner / "aufwaermen.html", ordner / "aufwaermen.pdf", endung,
                            filter_name, optionen, "")
-        self.umwandlungen = 0
+        self.umwandlungen = gezaehlt
 
     def lebt(self):
         return self.proc is not None and self.proc.poll() is None

@@ -530,6 +530,24 @@ class Stoerungen(EigenerDienst):
         self.assertIn("wandler: warm,", aus)
         self.assertEqual(s.dienst_pid(), dienst)
 
+    def test_libreoffice_that_dies_or_hangs_while_idle_is_replaced_before_the_next_document(self):
+        s = self.starter(BT_WANDLER_AUFFRISCHEN="2", BT_WANDLER_ZEITLIMIT="3")
+        [erste] = s.office_pids()
+        os.kill(erste, signal.SIGKILL)
+        self.assertTrue(warte(lambda: s.office_pids() and erste not in s.office_pids(), 60))
+        [zweite] = s.office_pids()
+        self.assertTrue(warte(lambda: "LibreOffice: Prozess %d," % zweite in s.verwalte("status")[1],
+                              60))
+        os.kill(zweite, signal.SIGSTOP)  # found by the small conversion of an idle instance
+        self.assertTrue(warte(lambda: s.office_pids() and zweite not in s.office_pids(), 60))
+        s.merke_prozesse()
+        self.assertIn("(Prozess %d) ist ohne Auftrag beendet worden; neuer Start" % erste, s.log())
+        self.assertIn("(Prozess %d) antwortet ohne Auftrag nicht mehr; neuer Start" % zweite,
+                      s.log())
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "a")
+        self.assertEqual(rc, 0, aus)
+        self.assertIn("wandler: warm,", aus)
+
     def test_a_killed_service_is_not_taken_for_a_live_one_and_the_next_conversion_starts_one(self):
         s = self.starter()
         dienst = s.dienst_pid()
