@@ -12,7 +12,7 @@
 #include <string>
 
 #include "apps/docgen/befehle.h"
-#include "docgen/forms/office_aufrufe.h"
+#include "docgen/office/aufrufe.h"
 #include "platform/files/pfad.h"
 
 namespace docgen::lauf {
