@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "docgen/forms/formulare.h"
+#include "docgen/vorlagen/formulare.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "platform/process/uhr.h"

@@ -52,7 +52,7 @@ Stand dokumente(const std::string& cFAV) {
   std::string fall;
   if (plat::tables::Tabelle* t = docgen::tabelle_von(std::string_view("1"))) {
     if (const int pos = t->feld_pos("auftrnr"); pos > 0 && !t->eof())
-      fall = formen::fallnummer_text(t->lese(pos).zahl());
+      fall = forms::fallnummer_text(t->lese(pos).zahl());
   }
   if (!fall.empty()) merke(stand, plat::files::host_pfad(cDatver + "Scans\\Dokumente\\" + fall));
   merke(stand, plat::files::host_pfad(cDatver + cFAV));

@@ -24,7 +24,7 @@
 #include <iterator>
 #include <string>
 
-#include "docgen/forms/formulare.h"
+#include "docgen/vorlagen/formulare.h"
 #include "docgen/layout/variposition.h"
 #include "platform/files/dateizeit.h"
 #include "platform/process/uhr.h"

@@ -8,6 +8,7 @@
 #include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/inditext_index.h"
 #include "docgen/forms/formulare.h"
+#include "docgen/layout/dokumentparameter.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/letters/html_brief.h"
 #include "docgen/office/umwandlung.h"
@@ -160,6 +161,34 @@ void umwandeln(std::string& cFormular, const Umwandlung& u, const std::string& c
   cFormular = png;
 }
 
+// The document's parameters from the index line: its template, note label and
+// mail, the page left empty (ODT templates bring their own).
+layout::Dokumentparameter ohne_seite(const inditext::IndexEintrag& e) {
+  layout::Dokumentparameter p;
+  p.cFont.clear();
+  p.cFSize.clear();
+  p.cFormSeite.clear();
+  p.cZeileCM.clear();
+  p.cNotiz_Bez = e.cNotiz_Bez;
+  p.cFile = e.cFile;
+  return p;
+}
+
+// The same with the filled body and the page of the index line.
+layout::Dokumentparameter mit_seite(const inditext::IndexEintrag& e,
+                                    const std::string& cContainer) {
+  layout::Dokumentparameter p = ohne_seite(e);
+  p.cContainer = cContainer;
+  p.cFormular = e.cFormular;
+  p.cFont = e.cFont;
+  p.cFSize = e.cFSize;
+  p.cFormSeite = e.cFormSeite;
+  p.cZeileCM = e.cZeileCM;
+  p.cMail_Adr = e.cMail_Adr;
+  p.cMail_Betr = e.cMail_Betr;
+  return p;
+}
+
 bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   plat::rt::Rahmen rahmen;
   const std::string cDatver = plat::rt::variablen_text("cDatver");
@@ -236,9 +265,10 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     // 7. ODT templates go to Writer with the case exported for it.
     if (gross_endet(e.cFile, ".ODT")) {
       if (!FExport()) meldung("Daten-Export hat nicht geklappt!");
-      return ODT_Form_1(Value(""), Value(""), Value(""), Value(""), Value(""), Value(""),
-                        Value(e.cNotiz_Bez), Value(" "), Value(e.cFile), Value(e.cMail_Adr),
-                        Value(e.cMail_Betr));
+      layout::Dokumentparameter p = ohne_seite(e);
+      p.cMail_Adr = e.cMail_Adr;
+      p.cMail_Betr = e.cMail_Betr;
+      return forms::odt_form(p);
     }
   }
 
@@ -276,23 +306,33 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   // 10. to 12. Filling.
   std::string cContainer;
   const bool fliesstext = val(e.cZeileCM) == 0;
+  // The filling mode of the layout: the one the run variable cAusfuell holds
+  // now ("PDF" in Inditext_1; the host's in Inditext_01), or the one decided
+  // below, which cAusfuell then shows to the templates as well.
+  layout::Ausfuellung modus = layout::ausfuellung(plat::rt::variablen_text("cAusfuell"));
+  const auto setze_modus = [&](const char* cAusfuell) {
+    plat::rt::setze_variable("cAusfuell", Value(cAusfuell));
+    modus = layout::ausfuellung(cAusfuell);
+  };
   const auto positioniert = [&] {
-    VariPosition_1(inhalt, cContainer, e.cFont, e.cFSize, e.cFormSeite, e.cZeileCM, e.cFile);
+    layout::positioniere(inhalt, cContainer, e.cFont, e.cFSize, e.cZeileCM, layout::Variante::k1,
+                         modus);
   };
   if (!v01) {
     const inditext::ErsterPlatzhalter erster = inditext::erster_platzhalter(inhalt);
     plat::rt::setze_variable("cVariable", Value(erster.cVariable));
     if (ist_vozu() && erster.positionen < 3) {
       if (erster.cVariable == "''") {
-        plat::rt::setze_variable("cAusfuell", Value("HTML"));
+        setze_modus("HTML");
         positioniert();
       }
-      return HTML_Form_1(Value(cContainer), Value(e.cFormular), Value(e.cFont), Value(e.cFSize),
-                         Value(e.cFormSeite), Value(e.cZeileCM), Value(e.cNotiz_Bez), Value(" "),
-                         Value(e.cFile));
+      // This form goes out without a mail recipient and subject.
+      layout::Dokumentparameter p = mit_seite(e, cContainer);
+      p.cMail_Adr.clear();
+      p.cMail_Betr.clear();
+      return forms::html_form(forms::FormVariante::Form1, p);
     }
-    if (!fliesstext)
-      plat::rt::setze_variable("cAusfuell", Value(erster.cVariable == "''" ? "HTML" : "PDF"));
+    if (!fliesstext) setze_modus(erster.cVariable == "''" ? "HTML" : "PDF");
   }
   if (fliesstext)
     cContainer = VariFunkErsatz_1(inhalt);
@@ -300,12 +340,12 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     positioniert();
 
   // 13. The document: with Shift the content as a letter, else the form.
-  if (ui::benutzer().gedrueckt(ui::Taste::Shift))
-    return HTML_Brief_1(cContainer, e.cFormular, e.cFont, e.cFSize, e.cFormSeite, e.cZeileCM,
-                        e.cNotiz_Bez);
-  return HTML_Form_1(Value(cContainer), Value(e.cFormular), Value(e.cFont), Value(e.cFSize),
-                     Value(e.cFormSeite), Value(e.cZeileCM), Value(e.cNotiz_Bez), Value(""),
-                     Value(e.cFile), Value(e.cMail_Adr), Value(e.cMail_Betr));
+  layout::Dokumentparameter p = mit_seite(e, cContainer);
+  if (ui::benutzer().gedrueckt(ui::Taste::Shift)) {
+    p.cFile = cContainer;
+    return letters::html_brief(p);
+  }
+  return forms::html_form(forms::FormVariante::Form1, p);
 }
 
 }  // namespace

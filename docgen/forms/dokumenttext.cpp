@@ -3,7 +3,7 @@
 #include "docgen/forms/form_werte.h"
 #include "docgen/placeholders/texthilfen.h"
 
-namespace docgen::formen {
+namespace docgen::forms {
 namespace {
 
 constexpr const char* kNl = "\r\n";
@@ -172,4 +172,4 @@ std::string dokumenttext(FormVariante v, const SkelettWerte& w, std::string_view
   return t;
 }
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace docgen::formen {
+namespace docgen::forms {
 
 enum class FormVariante { Form1, Form01 };
 
@@ -43,4 +43,4 @@ bool ist_png(std::string_view bildpfad);
 // The whole document: skeleton, body, closing.
 std::string dokumenttext(FormVariante v, const SkelettWerte& w, std::string_view body);
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace docgen::formen {
+namespace docgen::forms {
 namespace {
 
 SkelettWerte werte(const std::string& bild = "../../../../F/Seite1.png") {
@@ -178,4 +178,4 @@ TEST(Dokumenttext, SkeletonAndClosingByFormNameBodyAndImage) {
 }
 
 }  // namespace
-}  // namespace docgen::formen
+}  // namespace docgen::forms

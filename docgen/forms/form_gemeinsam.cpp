@@ -9,7 +9,7 @@
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 
-namespace docgen::formen {
+namespace docgen::forms {
 
 std::string fallnummer() {
   const auto nr = feldwert(1, "auftrnr");
@@ -52,4 +52,4 @@ std::optional<std::string> mail_body(const std::string& cFormular) {
   return VariFunkErsatz_1(*text);
 }
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

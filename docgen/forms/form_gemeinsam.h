@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace docgen::formen {
+namespace docgen::forms {
 
 // The case number text of the case record in work area 1.
 std::string fallnummer();
@@ -24,4 +24,4 @@ std::optional<std::string> lies_text_1252(const std::string& pfad, bool& fehler)
 // the file is missing. nullopt after a message about the file.
 std::optional<std::string> mail_body(const std::string& cFormular);
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

@@ -6,34 +6,7 @@
 #include "platform/text/ersetzen.h"
 #include "platform/text/zahl.h"
 
-namespace docgen::formen {
-namespace {
-
-using plat::rt::Value;
-
-std::string text_oder(const Value* v, std::string_view standard) {
-  if (!v || v->ist_nil()) return std::string(standard);
-  return v->ist_text() ? v->text() : plat::rt::als_text(*v);
-}
-
-}  // namespace
-
-FormParameter form_parameter(const FormArgumente& a) {
-  FormParameter p;
-  p.cContainer = text_oder(a[0], "");
-  p.cFormular = text_oder(a[1], "");
-  p.cFont = text_oder(a[2], "\"Times New Roman\", serif");
-  p.cFSize = text_oder(a[3], "18pt");
-  p.cFormSeite = text_oder(a[4], "1cm 1cm 1cm 2cm");
-  p.cZeileCM = text_oder(a[5], "0.14");
-  p.cNotiz_Bez = text_oder(a[6], "");
-  // a[7] is cOrdner, which the generators set themselves.
-  p.cFile = text_oder(a[8], "");
-  p.cMail_Adr = text_oder(a[9], "");
-  p.cMail_Betr = text_oder(a[10], "");
-  return p;
-}
-
+namespace docgen::forms {
 std::string formname(std::string_view cFile, std::string_view endung, bool gross_suchen) {
   std::string name(cFile);
   const std::string suche_in = gross_suchen ? gross850(name) : name;
@@ -82,12 +55,6 @@ std::string datum_aus_name(std::string_view name) {
   return std::string(name.substr(p + 1, 10));
 }
 
-double zeilenhoehe_mm(std::string_view cZeileCM, std::string_view cFSize) {
-  const double v = val(cZeileCM);
-  const double schrift_mm = val(cFSize) * 0.352778;
-  return (v < 0.2 ? v * schrift_mm : v) * 10;
-}
-
 std::string cm_text(double zentimeter) { return plat::text::zahl_ohne_breite(zentimeter, 2); }
 
 std::string datver() { return plat::rt::variablen_text("cDatver"); }
@@ -96,4 +63,4 @@ std::string zeilenumbruch() { return plat::rt::variablen_text("CRLF", "\r\n"); }
 
 std::string heute_text() { return plat::process::heute().dtoc(true); }
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

@@ -1,8 +1,7 @@
 // The values every form generator works out before it writes anything: the
-// parameters with their defaults, the form name, the case folder and the
-// dated file names, the line height.
+// form name, the case folder and the dated file names. (The parameters and
+// their defaults are layout::Dokumentparameter.)
 //
-//   FormParameter p = form_parameter({cContainer, cFormular, ...});
 //   DokumentNamen n = dokument_namen(cDatver, fallnummer_text(1001), "Antrag",
 //                                    "11.12.2026", ".html");
 //   // n.ordner  = cDatver + "Scans\Dokumente\001001\Antrag"
@@ -12,32 +11,10 @@
 // All texts are code page 850.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/value.h"
-
-namespace docgen::formen {
-
-// The eleven parameters of HTML_Form_1, HTML_Form_01 and ODT_Form_1 with the
-// defaults of the left-out ones. cOrdner is not kept: the generators set it
-// themselves.
-struct FormParameter {
-  std::string cContainer;
-  std::string cFormular;
-  std::string cFont;
-  std::string cFSize;
-  std::string cFormSeite;
-  std::string cZeileCM;
-  std::string cNotiz_Bez;
-  std::string cFile;
-  std::string cMail_Adr;
-  std::string cMail_Betr;
-};
-
-using FormArgumente = std::array<const plat::rt::Value*, 11>;
-FormParameter form_parameter(const FormArgumente& a);
+namespace docgen::forms {
 
 // cFile without its first `endung`, and then without its first two characters
 // (the forms folder letter and the backslash) when a backslash is left. With
@@ -62,9 +39,6 @@ void auf_tag_setzen(DokumentNamen& n, std::string_view datum);
 // The date text of a dated document name: the ten characters after its last "_".
 std::string datum_aus_name(std::string_view name);
 
-// Line height in millimetres: a numeric value v of cZeileCM below 0.2 is
-// 10 × v times the font height (cFSize points), else v centimetres.
-double zeilenhoehe_mm(std::string_view cZeileCM, std::string_view cFSize);
 // A length in centimetres with two decimals ("0.89").
 std::string cm_text(double zentimeter);
 
@@ -76,4 +50,4 @@ std::string zeilenumbruch();
 // Today's date text from the clock in force ("dd.mm.yyyy").
 std::string heute_text();
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

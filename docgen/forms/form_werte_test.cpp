@@ -4,7 +4,10 @@
 
 #include <cmath>
 
-namespace docgen::formen {
+#include "docgen/layout/dokumentparameter.h"
+#include "docgen/vorlagen/formulare.h"
+
+namespace docgen::forms {
 namespace {
 
 TEST(FormWerte, FormNameFromTheDefinitionOrTemplateFile) {
@@ -63,7 +66,7 @@ TEST(FormWerte, LineHeightFromParameterAndFontSize) {
            Fall{"0", "12pt", 0.0, "0.00"},
            Fall{"abc", "12pt", 0.0, "0.00"},
        }) {
-    const double mm = zeilenhoehe_mm(f.zeile, f.groesse);
+    const double mm = layout::zeilenhoehe_mm(f.zeile, f.groesse);
     EXPECT_NEAR(mm, f.mm, 0.005) << f.zeile << " " << f.groesse;
     EXPECT_EQ(cm_text(mm / 10), f.cm) << f.zeile << " " << f.groesse;
   }
@@ -72,8 +75,9 @@ TEST(FormWerte, LineHeightFromParameterAndFontSize) {
 TEST(FormWerte, LeftOutParametersTakeTheirDefaults) {
   const plat::rt::Value nichts;
   const plat::rt::Value body("Text"), formular("F\\Seite1.png");
-  const FormParameter p = form_parameter({&body, &formular, &nichts, &nichts, &nichts, &nichts,
-                                          &nichts, &nichts, &nichts, &nichts, &nichts});
+  const layout::Dokumentparameter p =
+      form_parameter({&body, &formular, &nichts, &nichts, &nichts, &nichts, &nichts, &nichts,
+                      &nichts, &nichts, &nichts});
   EXPECT_EQ(p.cContainer, "Text");
   EXPECT_EQ(p.cFormular, "F\\Seite1.png");
   EXPECT_EQ(p.cFont, "\"Times New Roman\", serif");
@@ -87,4 +91,4 @@ TEST(FormWerte, LeftOutParametersTakeTheirDefaults) {
 }
 
 }  // namespace
-}  // namespace docgen::formen
+}  // namespace docgen::forms

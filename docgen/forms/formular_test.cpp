@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "docgen/forms/formulare.h"
 #include "docgen/office/aufrufe.h"
+#include "docgen/forms/formulare.h"
+#include "docgen/vorlagen/formulare.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "platform/tables/arbeitsbereiche.h"

@@ -16,8 +16,10 @@
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
-namespace formen {
+namespace forms {
 namespace {
+
+using plat::rt::Value;
 
 // The ready PDF form: shown as it is, then noted.
 bool fertiges_pdf(const std::string& pdf, const std::string& notiz_bez) {
@@ -32,8 +34,9 @@ std::string ersetze_erstes(std::string s, char was, char durch) {
   return s;
 }
 
-bool html_form(FormVariante variante, const FormArgumente& argumente) {
-  const FormParameter p = form_parameter(argumente);
+}  // namespace
+
+bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".txt", false);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".html");
@@ -77,7 +80,7 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   w.cFont = p.cFont;
   w.cFSize = p.cFSize;
   w.cZeileCM = p.cZeileCM;
-  w.zeile_mm = zeilenhoehe_mm(p.cZeileCM, p.cFSize);
+  w.zeile_mm = layout::zeilenhoehe_mm(p.cZeileCM, p.cFSize);
   w.bildpfad = bildpfad;
   w.cMail_Adr = p.cMail_Adr;
   w.cMail_Betr = p.cMail_Betr;
@@ -112,25 +115,5 @@ bool html_form(FormVariante variante, const FormArgumente& argumente) {
   return stelle_zu(variante == FormVariante::Form1 ? spalte_html_form() : spalte_html_form_01(), s);
 }
 
-}  // namespace
-}  // namespace formen
-
-bool HTML_Form_1(const Value& cContainer, const Value& cFormular, const Value& cFont,
-                 const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
-                 const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
-                 const Value& cMail_Adr, const Value& cMail_Betr) {
-  return formen::html_form(formen::FormVariante::Form1,
-                           {&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM,
-                            &cNotiz_Bez, &cOrdner, &cFile, &cMail_Adr, &cMail_Betr});
-}
-
-bool HTML_Form_01(const Value& cContainer, const Value& cFormular, const Value& cFont,
-                  const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
-                  const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
-                  const Value& cMail_Adr, const Value& cMail_Betr) {
-  return formen::html_form(formen::FormVariante::Form01,
-                           {&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM,
-                            &cNotiz_Bez, &cOrdner, &cFile, &cMail_Adr, &cMail_Betr});
-}
-
+}  // namespace forms
 }  // namespace docgen

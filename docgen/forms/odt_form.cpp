@@ -18,8 +18,10 @@
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
-namespace formen {
+namespace forms {
 namespace {
+
+using plat::rt::Value;
 
 std::string uhrzeit_text(std::chrono::system_clock::time_point t) {
   const std::time_t s = std::chrono::system_clock::to_time_t(t);
@@ -49,8 +51,9 @@ bool kopiere_vorlage(const std::string& quelle, const std::string& ziel) {
   return true;
 }
 
-bool odt_form(const FormArgumente& argumente) {
-  const FormParameter p = form_parameter(argumente);
+}  // namespace
+
+bool odt_form(const layout::Dokumentparameter& p) {
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".ODT", true);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".odt");
@@ -113,16 +116,7 @@ bool odt_form(const FormArgumente& argumente) {
   return stelle_zu(spalte_odt_form(), s);
 }
 
-}  // namespace
-}  // namespace formen
-
-bool ODT_Form_1(const Value& cContainer, const Value& cFormular, const Value& cFont,
-                const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
-                const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
-                const Value& cMail_Adr, const Value& cMail_Betr) {
-  return formen::odt_form({&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM,
-                           &cNotiz_Bez, &cOrdner, &cFile, &cMail_Adr, &cMail_Betr});
-}
+}  // namespace forms
 
 std::string Lfn2Sfn(const std::string& cLfn) {
   if (cLfn.empty()) return "";

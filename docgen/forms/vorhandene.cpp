@@ -6,7 +6,7 @@
 #include "platform/text/datum.h"
 #include "platform/ui/benutzer.h"
 
-namespace docgen::formen {
+namespace docgen::forms {
 
 void melde_offen(const std::string& datei) {
   plat::ui::benutzer().meldung("Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
@@ -68,4 +68,4 @@ bool pdf_frei(const std::string& pdf) {
   return true;
 }
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

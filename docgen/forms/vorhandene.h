@@ -9,7 +9,7 @@
 
 #include "docgen/forms/form_werte.h"
 
-namespace docgen::formen {
+namespace docgen::forms {
 
 // "Es ist bereits ein FILE offen! ..." for a document held open in Writer.
 void melde_offen(const std::string& datei);
@@ -30,4 +30,4 @@ bool vorhandene_html(DokumentNamen& n);
 // False (with the message) when the PDF is held open by a viewer.
 bool pdf_frei(const std::string& pdf);
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

@@ -18,7 +18,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/text/datum.h"
 
-namespace docgen::formen {
+namespace docgen::forms {
 namespace {
 
 using Zeitpunkt = std::chrono::system_clock::time_point;
@@ -241,4 +241,4 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   return true;
 }
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

@@ -14,7 +14,7 @@
 
 #include "platform/ui/benutzer.h"
 
-namespace docgen::formen {
+namespace docgen::forms {
 
 struct Spalte {
   // The document is converted when Ctrl is down, or (unless nur_mit_ctrl)
@@ -57,4 +57,4 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s);
 // The fixed test pages converted after an HTML form.
 inline constexpr const char* kTestseitenOrdner = "C:\\Users\\Buero\\Documents\\";
 
-}  // namespace docgen::formen
+}  // namespace docgen::forms

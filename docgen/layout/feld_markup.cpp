@@ -114,8 +114,8 @@ void text_anfuegen(Lauf& lauf, const Feldwerte& w, const Feld& feld, bool html) 
     const std::size_t blanks = std::max<std::size_t>(1, v.size() / 10);
     box = breit(FontBreite(s.font, s.fsize, v + std::string(blanks, ' ')), 5, 2) + "cm";
   }
-  const std::string modus = variable("cAusfuell", "");
-  const std::string font = enthaelt(ausrichtung, "right") && modus == "PDF" ? "Courier" : s.font;
+  const std::string font =
+      enthaelt(ausrichtung, "right") && lauf.ausfuellung == Ausfuellung::kPdf ? "Courier" : s.font;
 
   std::string m = "<div style=\"position:absolute;top:" + w.top_cm + ";left:" + left +
                   ";width:" + box + ";height:" + s.zeile_cm +
@@ -203,7 +203,7 @@ void feld_anfuegen(Lauf& lauf, const Feld& feld) {
   }
   if (feld.position.size() != 2) return;
 
-  const bool html = variable("cAusfuell", "") == "HTML";
+  const bool html = lauf.ausfuellung == Ausfuellung::kHtml;
   if (v == "SENDEN")
     schaltflaeche_anfuegen(lauf, w, feld);
   else if (val(feld.eingabe_cm) == 0 || html)

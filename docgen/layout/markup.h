@@ -31,19 +31,26 @@ struct Schriftlage {
   double zeichen_mm = 0;  // `nFBreite`: mean character width in millimetres
 };
 
-// Works out `punkt` and `zeile_mm` from `fsize` and `zeile_cm`: a line height
-// below 0.2 means that many tenths of the font height, else centimetres.
+// Works out `punkt` and `zeile_mm` from `fsize` and `zeile_cm`
+// (zeilenhoehe_mm() of dokumentparameter.h).
 void berechne(Schriftlage& s);
 
 // The older form of the markup (variant 01) differs in places.
 enum class Variante { k1, k01 };
 
+// The filling mode of a form (variant 1): "PDF" gives fillable boxes, "HTML"
+// plain text; any other text neither.
+enum class Ausfuellung { kPdf, kHtml, kAndere };
+Ausfuellung ausfuellung(std::string_view cAusfuell);
+
 // A layout run's state that the markup reads and changes.
 struct Lauf {
-  explicit Lauf(std::string& container, Variante v = Variante::k1)
-      : behaelter(container), variante(v) {}
+  explicit Lauf(std::string& container, Variante v = Variante::k1,
+                Ausfuellung a = Ausfuellung::kPdf)
+      : behaelter(container), variante(v), ausfuellung(a) {}
   Behaelter behaelter;
   Variante variante;
+  Ausfuellung ausfuellung;
   Schriftlage schrift;
   int seiten = 0;          // `nSO`: page directives met so far
   double vorige_oben = 0;  // `aPos[2]`: top of the last field that got a box of its own
@@ -60,9 +67,8 @@ struct Feld {
 };
 
 // Appends the markup of the field, or joins its value onto the field written
-// last. The filling mode "PDF" or "HTML" is read from the variable
-// `cAusfuell`; the size and face of the last font directive from `cFS` and
-// `cFF` (variant 1).
+// last, in the run's filling mode; the size and face of the last font
+// directive are read from `cFS` and `cFF` (variant 1).
 void feld_anfuegen(Lauf& lauf, const Feld& feld);
 
 // Closes the current page frame and opens the frame of the next page with

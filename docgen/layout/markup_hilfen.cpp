@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "docgen/layout/dokumentparameter.h"
 #include "docgen/layout/masse.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/runtime/value.h"
 #include "platform/text/zahl.h"
 
 namespace docgen::layout {
-
-namespace {
-constexpr double kMmProPunkt = 0.352778;  // `mmpx`
-}
 
 std::string zahl(double n) { return std::string(ltrim(plat::rt::zahl_text(plat::rt::Value(n)))); }
 
@@ -24,9 +21,13 @@ std::string breit(double n, int breite, int dezimalen) {
 
 void berechne(Schriftlage& s) {
   s.punkt = val(s.fsize);
-  const double v = val(s.zeile_cm);
-  const double hoehe_mm = s.punkt * kMmProPunkt;
-  s.zeile_mm = (v < 0.2 ? v * hoehe_mm : v) * 10;
+  s.zeile_mm = zeilenhoehe_mm(s.zeile_cm, s.fsize);
+}
+
+Ausfuellung ausfuellung(std::string_view cAusfuell) {
+  if (cAusfuell == "PDF") return Ausfuellung::kPdf;
+  if (cAusfuell == "HTML") return Ausfuellung::kHtml;
+  return Ausfuellung::kAndere;
 }
 
 std::string html_schriftgroesse(double punkt) {

@@ -67,8 +67,8 @@ void block_ausfuehren(std::string& e, Variante variante) {
 class Layout final : public platzhalter::Leser {
  public:
   Layout(std::string& container, Variante variante, std::string_view font, std::string_view fsize,
-         std::string_view zeile_cm)
-      : lauf_(container, variante) {
+         std::string_view zeile_cm, layout::Ausfuellung ausfuellung)
+      : lauf_(container, variante, ausfuellung) {
     lauf_.schrift.font = font;
     lauf_.schrift.fsize = fsize;
     lauf_.schrift.zeile_cm = zeile_cm;
@@ -236,28 +236,32 @@ void Layout::angenommen(const std::string& wert) {
   if (balken_) balken_->increment();
 }
 
-std::string positionieren(std::string_view cString, std::string& cContainer, std::string_view cFont,
-                          std::string_view cFSize, std::string_view cZeileCM, Variante variante) {
+}  // namespace
+
+std::string layout::positioniere(std::string_view cString, std::string& cContainer,
+                                 std::string_view cFont, std::string_view cFSize,
+                                 std::string_view cZeileCM, Variante variante,
+                                 Ausfuellung ausfuellung) {
   const platzhalter::Verschachtelung tiefe(verschachtelung);
   if (tiefe.zu_tief()) return std::string(cString);
-  Layout layout(cContainer, variante, cFont, cFSize, cZeileCM);
+  Layout layout(cContainer, variante, cFont, cFSize, cZeileCM, ausfuellung);
   return layout.laufen(cString);
 }
-
-}  // namespace
 
 std::string VariPosition_1(std::string_view cString, std::string& cContainer,
                            std::string_view cFont, std::string_view cFSize,
                            std::string_view /*cFormSeite*/, std::string_view cZeileCM,
                            std::string_view /*cFile*/) {
-  return positionieren(cString, cContainer, cFont, cFSize, cZeileCM, Variante::k1);
+  return layout::positioniere(cString, cContainer, cFont, cFSize, cZeileCM, Variante::k1,
+                              layout::ausfuellung(plat::rt::variablen_text("cAusfuell")));
 }
 
 std::string VariPosition_01(std::string_view cString, std::string& cContainer,
                             std::string_view cFont, std::string_view cFSize,
                             std::string_view /*cFormSeite*/, std::string_view cZeileCM,
                             std::string_view /*cFile*/) {
-  return positionieren(cString, cContainer, cFont, cFSize, cZeileCM, Variante::k01);
+  return layout::positioniere(cString, cContainer, cFont, cFSize, cZeileCM, Variante::k01,
+                              layout::Ausfuellung::kAndere);
 }
 
 }  // namespace docgen

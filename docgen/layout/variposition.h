@@ -11,12 +11,15 @@
 // font of the following fields. A number of 20 or more in place of the
 // expression is an empty fill-in box of that width, one above 100 with a
 // width an empty text area of that height. The markup of each field is that of
-// markup.h; the filling mode "PDF" or "HTML" comes from the variable
-// `cAusfuell`.
+// markup.h; called by name, the filling mode "PDF" or "HTML" comes from the
+// variable `cAusfuell`, and the generator's own callers pass it
+// (layout::positioniere).
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "docgen/layout/markup.h"
 
 namespace docgen {
 
@@ -49,5 +52,15 @@ std::string VariPosition_01(std::string_view cString, std::string& cContainer,
                             std::string_view cFont, std::string_view cFSize,
                             std::string_view cFormSeite = "", std::string_view cZeileCM = "",
                             std::string_view cFile = "");
+
+namespace layout {
+
+// The layout of either variant with the filling mode given; VariPosition_1
+// is this with the mode of `cAusfuell`, VariPosition_01 without a mode.
+std::string positioniere(std::string_view cString, std::string& cContainer, std::string_view cFont,
+                         std::string_view cFSize, std::string_view cZeileCM, Variante variante,
+                         Ausfuellung ausfuellung);
+
+}  // namespace layout
 
 }  // namespace docgen

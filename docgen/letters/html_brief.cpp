@@ -5,6 +5,7 @@
 #include <string>
 
 #include "docgen/fall/notiz.h"
+#include "docgen/layout/dokumentparameter.h"
 #include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/belegt.h"
@@ -99,19 +100,34 @@ void als_pdf() {
 
 }  // namespace
 
-bool HTML_Brief_1(std::optional<std::string> cFile, std::optional<std::string> cFormular,
-                  std::optional<std::string> cFont, std::optional<std::string> cFSize,
-                  std::optional<std::string> cFormSeite, std::optional<std::string> cZeileCM,
-                  std::optional<std::string> cNotiz_Bez) {
-  const std::string datei = cFile.value_or("");
-  std::string formular = cFormular.value_or("");
+bool HTML_Brief_1(const std::optional<std::string>& cFile,
+                  const std::optional<std::string>& cFormular,
+                  const std::optional<std::string>& cFont, const std::optional<std::string>& cFSize,
+                  const std::optional<std::string>& cFormSeite,
+                  const std::optional<std::string>& cZeileCM,
+                  const std::optional<std::string>& cNotiz_Bez) {
+  layout::Dokumentparameter p;
+  const auto binde = [](const std::optional<std::string>& wert, std::string& ziel) {
+    if (wert) ziel = *wert;
+  };
+  binde(cFile, p.cFile);
+  binde(cFormular, p.cFormular);
+  binde(cFont, p.cFont);
+  binde(cFSize, p.cFSize);
+  binde(cFormSeite, p.cFormSeite);
+  binde(cZeileCM, p.cZeileCM);
+  binde(cNotiz_Bez, p.cNotiz_Bez);
+  return letters::html_brief(p);
+}
+
+bool letters::html_brief(const layout::Dokumentparameter& p) {
+  const std::string& datei = p.cFile;
+  std::string formular = p.cFormular;
   BriefSeite seite;
-  seite.schrift = cFont.value_or("\"Times New Roman\", serif");
-  seite.groesse = cFSize.value_or("18pt");
-  seite.raender = cFormSeite.value_or("1cm 1cm 1cm 2cm");
-  const double zeile = val(cZeileCM.value_or("0.14"));
-  const double schrift_mm = val(seite.groesse) * 0.352778;
-  double zeile_mm = zeile < 0.2 ? schrift_mm * zeile * 10 : zeile * 10;
+  seite.schrift = p.cFont;
+  seite.groesse = p.cFSize;
+  seite.raender = p.cFormSeite;
+  double zeile_mm = layout::zeilenhoehe_mm(p.cZeileCM, p.cFSize);
 
   if (!enthaelt(gross850(formular), "DERA"))
     formular = plat::rt::variablen_text("cDatver") + formular;
@@ -175,7 +191,7 @@ bool HTML_Brief_1(std::optional<std::string> cFile, std::optional<std::string> c
     meldung(office::kKeinLibreOffice);
   }
 
-  fall::notiz_eintragen(cNotiz_Bez.value_or(""));
+  fall::notiz_eintragen(p.cNotiz_Bez);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "docgen/layout/dokumentparameter.h"
+
 namespace docgen {
 
 // Every parameter is text (code page 850) and may be left out:
@@ -23,11 +25,20 @@ namespace docgen {
 //   cNotiz_Bez  label of the note in the case; no note when empty
 // False when the letter or its PDF is held open by another program, or the
 // letter cannot be written; true once the letter is written.
-bool HTML_Brief_1(std::optional<std::string> cFile = {}, std::optional<std::string> cFormular = {},
-                  std::optional<std::string> cFont = {}, std::optional<std::string> cFSize = {},
-                  std::optional<std::string> cFormSeite = {},
-                  std::optional<std::string> cZeileCM = {},
-                  std::optional<std::string> cNotiz_Bez = {});
+// HTML_Brief_1 is letters::html_brief with the given values over the defaults.
+bool HTML_Brief_1(const std::optional<std::string>& cFile = {},
+                  const std::optional<std::string>& cFormular = {},
+                  const std::optional<std::string>& cFont = {},
+                  const std::optional<std::string>& cFSize = {},
+                  const std::optional<std::string>& cFormSeite = {},
+                  const std::optional<std::string>& cZeileCM = {},
+                  const std::optional<std::string>& cNotiz_Bez = {});
+
+namespace letters {
+// The letter from typed parameters: p.cFile is the text or its file, the
+// defaults and the line height are those of layout::Dokumentparameter.
+bool html_brief(const layout::Dokumentparameter& p);
+}  // namespace letters
 
 // The document of a letter, in code page 850, before the padding.
 struct BriefSeite {

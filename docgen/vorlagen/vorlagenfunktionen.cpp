@@ -2,14 +2,15 @@
 
 #include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/kleine_funktionen.h"
+#include "docgen/fall/brief_adresse.h"
 #include "docgen/forms/formulare.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/fall/brief_adresse.h"
 #include "docgen/letters/html_brief.h"
 #include "docgen/letters/textfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/tables/tabellenfunktionen.h"
+#include "docgen/vorlagen/formulare.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/tables/bereichsfunktionen.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "docgen/forms/formulare.h"
+#include "docgen/vorlagen/formulare.h"
 #include "docgen/host/host_daten.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/vorlagen/vorlagenfunktionen.h"
