@@ -12,19 +12,15 @@
 #include <string>
 
 #include "platform/tables/arbeitsbereiche.h"
+#include "testing/programme/programm_ausgabe.h"
 
 namespace bt::test {
 
 // Runs a command and returns what it prints; a failing run is a test failure.
 inline std::string dbf_befehl(const std::string& cmd) {
-  std::string aus;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) aus.append(buf, n);
-  const int rc = ::pclose(p);
-  if (rc != 0) ADD_FAILURE() << cmd << " -> " << rc << "\n" << aus;
-  return aus;
+  const Ausgabe a = fuehre_aus(cmd);
+  if (a.status != 0) ADD_FAILURE() << cmd << " -> " << a.status << "\n" << a.aus;
+  return a.aus;
 }
 
 // Runs testing/tabellen/dbf_gegenprobe.py BEFEHL PFAD [MEHR] with the system's python3.
