@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -259,6 +260,8 @@ class TabellenAbsturz : public ::testing::Test {
     }
     for (const Opfer& o : opfer) warte(o.pid);
 
+    std::cout << v.name << ": " << jobs.size() << " kills before a call, " << zufall
+              << " at random moments\n";
     std::vector<Platz> alle = plaetze;
     alle.push_back(vorher);
     alle.push_back(nachher);
