@@ -1,9 +1,13 @@
-# bt_add_library(NAME SOURCES ... LIBS ...): a static library of one module.
+# bt_add_library(NAME SOURCES ... LIBS ... PRIVATE_LIBS ...): a static library of
+# one module. LIBS are public: the module's headers include theirs, and whoever
+# uses the module needs their include paths and definitions too (Qt's). A
+# PRIVATE_LIBS library is the module's own business: it is linked into the
+# programs that use the module, and nothing more.
 function(bt_add_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
 # bt_add_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "einvoice/tzdialog.h"
 #include "platform/gui/felder.h"
+#include "widgets/dialog/tzdialog.h"
 
 namespace einvoice {
+
+using widgets::TzDialog;
 
 inline constexpr const char* kEingabeTitel = "Programm zur xRechnung";
 

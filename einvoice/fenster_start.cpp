@@ -5,15 +5,15 @@
 #include "einvoice/eingabefenster.h"
 #include "einvoice/main_fenster.h"
 #include "einvoice/stammdaten.h"
-#include "einvoice/tzdialog.h"
 #include "platform/gui/benutzer_qt.h"
+#include "widgets/dialog/tzdialog.h"
 
 namespace einvoice {
 
 int starte_fenster(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QString::fromUtf8(kEingabeTitel));
-  QApplication::setWindowIcon(programm_symbol());
+  QApplication::setWindowIcon(widgets::programm_symbol());
   plat::gui::QtBenutzer benutzer;
   plat::ui::BenutzerWechsel wechsel(benutzer);
 

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "einvoice/tzdialog.h"
 #include "platform/files/dateien.h"
 #include "platform/gui/ereignisse.h"
 #include "platform/gui/farben.h"
@@ -12,9 +11,12 @@
 #include "platform/gui/text_qt.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
+#include "widgets/dialog/tzdialog.h"
 
 namespace einvoice {
 namespace {
+
+using widgets::TzDialog;
 
 using plat::gui::Ereignis;
 using plat::gui::Groesse;

@@ -6,11 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "einvoice/tzdialog.h"
 #include "testing/fenster/fenster_testhilfe.h"
+#include "widgets/dialog/tzdialog.h"
 
 namespace einvoice {
 namespace {
+
+using widgets::TzDialog;
 
 using test::cp850;
 using test::taste;

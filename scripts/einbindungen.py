@@ -7,6 +7,9 @@
 - testing/ leans on platform/ (and, for the e-invoice fixture, on einvoice/);
   it includes nothing of the document generator.
 - platform/ includes nothing above it.
+- The document generator holds no windows: no Qt header, nothing of
+  platform/gui or widgets/ (progress and choices go through the seams of
+  platform/ui; the windows live in widgets/).
 
 Prints each offending include and exits 1; exits 0 when the graph is clean.
 Usage: scripts/einbindungen.py [SOURCE_ROOT]
@@ -18,6 +21,7 @@ import sys
 wurzel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
 wurzel = os.path.abspath(wurzel)
 EINBINDUNG = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+QT = re.compile(r'^\s*#\s*include\s+<(Q[A-Za-z]*)>', re.M)
 
 
 def quellen(ordner):
@@ -47,8 +51,13 @@ for datei in quellen("docgen"):
         fehler.append(f"{os.path.relpath(datei, wurzel)}: folder docgen/{hier} is no floor "
                       "in docgen/CMakeLists.txt")
         continue
+    with open(datei, encoding="utf-8", errors="replace") as f:
+        for q in QT.findall(f.read()):
+            fehler.append(f"{os.path.relpath(datei, wurzel)}: includes the window header <{q}>")
     for e in einbindungen(datei):
         t = e.split("/")
+        if t[0] == "widgets" or e.startswith("platform/gui/"):
+            fehler.append(f"{os.path.relpath(datei, wurzel)}: includes the window code {e}")
         if t[0] == "testing":
             fehler.append(f"{os.path.relpath(datei, wurzel)}: includes test support {e}")
         if t[0] != "docgen" or len(t) < 3 or t[1] == hier:

@@ -1,5 +1,6 @@
 // The choice windows: the user picks one entry, by a push button per entry
-// (ButtonFenster) or from a list box (ListboxFenster). Both are modal
+// (ButtonFenster) or from a list box (ListboxFenster). The windows are the
+// choice seam's (platform/ui/auswahl.h): on Qt (widgets/auswahl) modal
 // TzDialogs, placed and sized from the owner's drawing area, that run their
 // own event loop until a choice is made or the window is closed. Both write
 // the host variable cString: "ESC" when the window is left with Esc, "!" when

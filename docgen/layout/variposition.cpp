@@ -10,10 +10,9 @@
 #include "docgen/placeholders/texthilfen.h"
 #include "docgen/placeholders/zerlegung.h"
 #include "platform/expr/expr.h"
-#include "platform/gui/koordinaten.h"
 #include "platform/runtime/variablen.h"
 #include "platform/ui/benutzer.h"
-#include "widgets/progress/progressbar.h"
+#include "platform/ui/fortschritt.h"
 
 namespace docgen {
 namespace {
@@ -91,7 +90,7 @@ class Layout final : public platzhalter::Leser {
 
   Lauf lauf_;
   rt::Rahmen rahmen_;
-  std::unique_ptr<widgets::ProgressBar> balken_;
+  std::unique_ptr<plat::ui::Fortschritt> balken_;
   Feld feld_;  // of the placeholder read last
 };
 
@@ -124,7 +123,7 @@ void Layout::schrift_setzen(const std::string& e) {
 Ausgang Layout::platzhalter(std::string e, Feld& feld) {
   if (v1() && hat(gross850(e), "FNT_SET")) {
     schrift_setzen(e);
-    if (balken_) balken_->increment();
+    if (balken_) balken_->schritt();
     return {};
   }
   if (e.size() >= 5 && (hat(e, ",") || hat(e, "{||") || hat(e, "->"))) {
@@ -203,19 +202,11 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
 std::string Layout::laufen(std::string_view text) {
   run_variablen();
   lauf_.schrift.zeichen_mm = FontBreite(lauf_.schrift.font, lauf_.schrift.fsize, "M");
-  if (v1()) {
-    // A bar over the middle of the desktop; without a display it only counts.
-    balken_ = std::make_unique<widgets::ProgressBar>(
-        nullptr, nullptr, plat::gui::Punkt{400, 350},
-        plat::gui::Groesse{plat::gui::desktop_groesse().breite - 800, 24});
-    balken_->create();
-    balken_->color = 5;
-    balken_->minimum(1);
-    balken_->maximum(20);
-  }
+  // A bar over the middle of the desktop, 20 steps, while the fields are laid out.
+  if (v1()) balken_ = plat::ui::zeige_fortschritt(1, 20);
 
   std::string aus = platzhalter::abtasten(text, {") "}, *this);
-  if (balken_) balken_->destroy();
+  balken_.reset();
   return aus;
 }
 
@@ -233,7 +224,7 @@ Ausgang Layout::lies(const std::string& text, std::size_t p, const platzhalter::
 void Layout::angenommen(const std::string& wert) {
   feld_.inhalt = wert;
   layout::feld_anfuegen(lauf_, feld_);
-  if (balken_) balken_->increment();
+  if (balken_) balken_->schritt();
 }
 
 }  // namespace

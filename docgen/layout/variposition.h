@@ -34,7 +34,7 @@ namespace docgen {
 //
 // While it runs the function creates the run variables cVariable, xVariable,
 // nSp, aGruen, cFC, cFS, cFF and cFB for the expressions it evaluates, and
-// shows a progress bar (fortschritt.h). A placeholder whose expression fails
+// shows a progress bar (platform/ui/fortschritt.h). A placeholder whose expression fails
 // the type check gives the message box "Fehler bei der Variablen:" +
 // expression and no field. An error inside an evaluated expression ends the
 // run (plat::expr::AuswertungAbbruch); the container keeps what was appended.

@@ -1,11 +1,11 @@
 #include "docgen/office/umwandlung.h"
 
-#include <optional>
+#include <memory>
 
-#include "docgen/office/warte_balken.h"
 #include "platform/files/dateien.h"
 #include "platform/process/uhr.h"
 #include "platform/ui/benutzer.h"
+#include "platform/ui/fortschritt.h"
 
 namespace docgen::office {
 namespace {
@@ -14,7 +14,7 @@ bool installiert(std::string_view programm) { return plat::files::datei_existier
 
 // The wait itself, the bar (when there is one) moving 21 steps over the bound.
 bool warte(const Umwandlung& u, const Warten& w, plat::process::Uhr::Zeitpunkt start,
-           WarteBalken* balken) {
+           plat::ui::Fortschritt* balken) {
   const auto fertig = [&] {
     return w.art == Warten::Art::Vorhanden ? plat::files::datei_existiert(u.ziel)
                                            : datei_neu_seit(u.ziel, start);
@@ -37,12 +37,13 @@ Ausgang wandle_um(const Umwandlung& u, const Warten& w) {
     return Ausgang::KeinProgramm;
   }
   const auto start = plat::process::uhr().jetzt();
-  std::optional<WarteBalken> balken;
-  if (w.balken) balken.emplace();
+  // The waiting bar: at (400, 350) on the desktop, 20 steps.
+  std::unique_ptr<plat::ui::Fortschritt> balken;
+  if (w.balken) balken = plat::ui::zeige_fortschritt(1, 20);
   if (starte(u.programm, u.parameter, true) != 0) return Ausgang::NichtGestartet;
   for (const std::string& weitere : u.danach) starte(u.programm, weitere, true);
   if (!w.meldung.empty()) plat::ui::benutzer().meldung(w.meldung);
-  return warte(u, w, start, balken ? &*balken : nullptr) ? Ausgang::Fertig : Ausgang::ZuSpaet;
+  return warte(u, w, start, balken.get()) ? Ausgang::Fertig : Ausgang::ZuSpaet;
 }
 
 std::string_view adobe_programm(std::string_view letztes) {

@@ -13,17 +13,24 @@ QString titel_oder_programm(const std::string& titel) {
   return titel.empty() ? QApplication::applicationDisplayName() : nach_qt(titel);
 }
 
+// The window a box belongs to: the owner's window (the owner may be a drawing
+// area inside it).
+QWidget* fenster_von(void* besitzer) {
+  auto* w = static_cast<QWidget*>(besitzer);
+  return w ? w->window() : nullptr;
+}
+
 }  // namespace
 
 void QtBenutzer::meldung(const std::string& text, const std::string& titel, void* besitzer) {
   QMessageBox box(QMessageBox::Information, titel_oder_programm(titel), nach_qt(text),
-                  QMessageBox::Ok, static_cast<QWidget*>(besitzer));
+                  QMessageBox::Ok, fenster_von(besitzer));
   box.exec();
 }
 
 bool QtBenutzer::frage(const std::string& text, const std::string& titel, void* besitzer) {
   QMessageBox box(QMessageBox::Question, titel_oder_programm(titel), nach_qt(text),
-                  QMessageBox::Yes | QMessageBox::No, static_cast<QWidget*>(besitzer));
+                  QMessageBox::Yes | QMessageBox::No, fenster_von(besitzer));
   box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
   box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
   box.setDefaultButton(QMessageBox::Yes);

@@ -8,7 +8,7 @@ namespace plat::gui {
 
 class QtBenutzer : public plat::ui::Benutzer {
  public:
-  // `besitzer` is a QWidget* (or null).
+  // `besitzer` is a QWidget* (or null); the box belongs to its window.
   void meldung(const std::string& text, const std::string& titel, void* besitzer) override;
   bool frage(const std::string& text, const std::string& titel, void* besitzer) override;
   bool gedrueckt(plat::ui::Taste taste) override;

@@ -1,19 +1,16 @@
 // What the two choice windows share: their place from the owner's size, the
-// entries of the list argument, the host variable cString and the modal run.
+// check that a window can be shown, and the modal run.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "platform/gui/ereignisse.h"
 #include "platform/gui/koordinaten.h"
-#include "platform/runtime/value.h"
+#include "platform/ui/auswahl.h"
 
-namespace einvoice {
+namespace widgets {
 class TzDialog;
 }
 
-namespace docgen::auswahl {
+namespace widgets::auswahl {
 
 // The size of the owner's drawing area; the desktop's when there is none.
 plat::gui::Groesse besitzer_groesse(QWidget* oDlg1);
@@ -27,21 +24,16 @@ plat::gui::Punkt lage(plat::gui::Groesse besitzer, plat::gui::Groesse fenster);
 // The integer part of a pixel measure, never below 0.
 int pixel(double wert);
 
-// The texts of the list argument (other values as their text); no value
-// gives no entries. Anything else is an error of the caller (Laufzeitfehler).
-std::vector<std::string> eintraege(const plat::rt::Value& liste, const char* funktion);
-
-// Sets the host variable cString (created where the host keeps its variables
-// when none is visible).
-void setze_cString(const char* wert);
-
 // Fails with plat::ui::KeineWahl when no window can be shown (no QApplication).
-void anzeige_noetig(const std::string& fenster, const std::string& titel);
+void anzeige_noetig(const plat::ui::Auswahl& a);
 
 // Shows the window application-modal with the focus on `fokus`, runs its
 // loop until it closes, then hides it, makes it modeless again and gives the
 // focus back to where it was.
-void modal_laufen(einvoice::TzDialog& fenster, QWidget* fokus,
-                  plat::gui::Ereignisschleife& schleife);
+void modal_laufen(TzDialog& fenster, QWidget* fokus, plat::gui::Ereignisschleife& schleife);
 
-}  // namespace docgen::auswahl
+// The two windows.
+plat::ui::Gewaehlt knopf_fenster(const plat::ui::Auswahl& a);
+plat::ui::Gewaehlt listen_fenster(const plat::ui::Auswahl& a);
+
+}  // namespace widgets::auswahl

@@ -1,8 +1,8 @@
-#include "einvoice/tzdialog.h"
+#include "widgets/dialog/tzdialog.h"
 
 #include <QIcon>
 
-namespace einvoice {
+namespace widgets {
 namespace {
 
 constexpr const char* kFensterSchrift = "Courier New 12pt";
@@ -14,7 +14,7 @@ std::vector<plat::gui::Praesentation> mit_schrift(std::vector<plat::gui::Praesen
 
 }  // namespace
 
-QIcon programm_symbol() { return QIcon(QStringLiteral(":/einvoice/programm.png")); }
+QIcon programm_symbol() { return QIcon(QStringLiteral(":/widgets/programm.png")); }
 
 TzDialog::TzDialog(QWidget* oParent, QWidget* oOwner, plat::gui::Punkt aPos,
                    plat::gui::Groesse aSize, std::vector<plat::gui::Praesentation> aPP,
@@ -25,4 +25,4 @@ TzDialog::TzDialog(QWidget* oParent, QWidget* oOwner, plat::gui::Punkt aPos,
   setWindowIcon(programm_symbol());
 }
 
-}  // namespace einvoice
+}  // namespace widgets

@@ -1,4 +1,4 @@
-#include "einvoice/tzdialog.h"
+#include "widgets/dialog/tzdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "testing/fenster/qt_testumgebung.h"
 
-namespace einvoice {
+namespace widgets {
 namespace {
 
 TEST(TzDialog, HouseDefaultsComeAfterTheCallersPresentationParameters) {
@@ -28,4 +28,4 @@ TEST(TzDialog, HouseDefaultsComeAfterTheCallersPresentationParameters) {
 }
 
 }  // namespace
-}  // namespace einvoice
+}  // namespace widgets

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "einvoice/tzdialog.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/farben.h"
 #include "platform/gui/text_qt.h"
@@ -20,12 +19,13 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
 #include "testing/fenster/qt_testumgebung.h"
+#include "widgets/dialog/tzdialog.h"
 
 namespace docgen {
 namespace {
 
-using einvoice::TzDialog;
 using plat::rt::Value;
+using widgets::TzDialog;
 
 std::string cp850(const char* utf8) { return plat::text::utf8_to_cp850(utf8); }
 std::string cp1252(const char* utf8) { return plat::text::utf8_to_cp1252(utf8); }

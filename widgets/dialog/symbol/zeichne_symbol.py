@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program icon of the e-invoice program: a sheet of paper with a
+"""Draws the program icon (the e-invoice program's, on every TzDialog): a sheet of paper with a
 folded corner, a few lines of text and a blue invoice stamp. Writes a 64x64
 RGBA PNG with the standard library only (run it again after changing it)."""
 import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
 from png_schreiben import RGBA, schreibe_png  # noqa: E402
 
 G = 64

@@ -1,6 +1,7 @@
-// The program's dialog window: a plat::gui::Dialog with the house defaults
-// (window font "Courier New 12pt", its own taskbar entry, the program icon)
-// and the member that holds the window's multi-line edit.
+// The house's dialog window, used by the e-invoice program and the document
+// generator's choice windows alike: a plat::gui::Dialog with the house
+// defaults (window font "Courier New 12pt", its own taskbar entry, the program
+// icon) and the member that holds the window's multi-line edit.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/felder.h"
 
-namespace einvoice {
+namespace widgets {
 
 class TzDialog : public plat::gui::Dialog {
  public:
@@ -25,4 +26,4 @@ class TzDialog : public plat::gui::Dialog {
 // The program icon (a sheet with a blue stamp).
 QIcon programm_symbol();
 
-}  // namespace einvoice
+}  // namespace widgets
