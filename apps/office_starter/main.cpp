@@ -67,12 +67,21 @@ std::string skript_pfad(const std::string& selbst) {
   std::exit(kFehler);
 }
 
-bool ist_umwandlung(const std::vector<std::string>& argumente) {
-  for (const std::string& a : argumente) {
-    const std::string_view name = std::string_view(a).substr(0, a.find('='));
-    if (name == "--convert-to" || name == "-convert-to") return true;
+// The target of a --convert-to call ("pdf:writer_pdf_Export" gives "pdf"); empty
+// for any other call.
+std::string umwandlungs_ziel(const std::vector<std::string>& argumente) {
+  for (std::size_t i = 0; i < argumente.size(); ++i) {
+    const std::string& a = argumente[i];
+    const std::size_t gleich = a.find('=');
+    const std::string_view name = std::string_view(a).substr(0, gleich);
+    if (name != "--convert-to" && name != "-convert-to") continue;
+    std::string wert = gleich != std::string::npos ? a.substr(gleich + 1)
+                       : i + 1 < argumente.size()  ? argumente[i + 1]
+                                                   : "";
+    wert = wert.substr(0, wert.find(':'));
+    return wert.empty() ? "?" : wert;
   }
-  return false;
+  return "";
 }
 
 void berichte(const std::string& ziel, const std::string& zeile) {
@@ -89,7 +98,7 @@ void melde(std::string_view text) {
 }
 
 // A conversion through the running service; Kalt or NichtErreicht hand it on.
-Code warm_umwandeln(const std::vector<std::string>& argumente) {
+Code warm_umwandeln(const std::vector<std::string>& argumente, const std::string& ziel) {
   const auto beginn = std::chrono::steady_clock::now();
   bt::starter::Verbindung verbindung(bt::starter::wandler_ordner());
   if (!verbindung.offen()) return Code::NichtErreicht;
@@ -104,8 +113,9 @@ Code warm_umwandeln(const std::vector<std::string>& argumente) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
     char zeile[200];
     std::snprintf(zeile, sizeof zeile,
-                  "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, Warteschlange %.3f s",
-                  gesamt, e.libreoffice, e.warteschlange);
+                  "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, Warteschlange %.3f s "
+                  "[%.20s]",
+                  gesamt, e.libreoffice, e.warteschlange, ziel.c_str());
     berichte(zeiten, zeile);
   }
   return e.code;
@@ -148,10 +158,10 @@ int main(int argc, char** argv) {
     if (argumente[1] == "status" || argumente[1] == "stop") return verwalten(argumente[1]);
     if (argumente[1] == "start" && bt::starter::Verbindung(bt::starter::wandler_ordner()).offen())
       return verwalten("status");
-  } else if (ist_umwandlung(argumente)) {
+  } else if (const std::string ziel = umwandlungs_ziel(argumente); !ziel.empty()) {
     const char* route = std::getenv("BT_WANDLER");
     if (!route || std::string_view(route) != "kalt") {
-      const Code code = warm_umwandeln(argumente);
+      const Code code = warm_umwandeln(argumente, ziel);
       if (code == Code::Fertig) return 0;
       if (code == Code::Fehlgeschlagen) return kFehler;
       // LibreOffice could not load the file: its own command line may still manage.

@@ -40,7 +40,7 @@ Environment:
                         find a hung one and keep it warm (default 300)
   BT_WANDLER=kalt       convert cold, without the service
   BT_WANDLER_ZEITEN=1   print the route and the times taken on standard error (a path in
-                        place of 1: append them to that file)
+                        place of 1: append them to that file), with the target's type
 """
 
 # Only what a conversion needs is imported here: the caller waits for the start.
@@ -255,13 +255,14 @@ def main(argv):
         if code != KALT:
             if zeiten and code == FERTIG:
                 berichte(zeiten, "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, "
-                         "Warteschlange %.3f s" % (time.monotonic() - beginn, libreoffice, schlange))
+                         "Warteschlange %.3f s [%s]" % (time.monotonic() - beginn, libreoffice,
+                                                         schlange, auftrag.endung))
             return code
     kalt_beginn = time.monotonic()
     code = kalt(ordner, programm, argv)
     if zeiten and code == FERTIG:
-        berichte(zeiten, "wandler: kalt, gesamt %.3f s, davon LibreOffice %.3f s"
-                 % (time.monotonic() - beginn, time.monotonic() - kalt_beginn))
+        berichte(zeiten, "wandler: kalt, gesamt %.3f s, davon LibreOffice %.3f s [%s]"
+                 % (time.monotonic() - beginn, time.monotonic() - kalt_beginn, auftrag.endung))
     return code
 
 
