@@ -15,7 +15,8 @@
 //       the script (opening files for editing).
 //
 // BT_WANDLER=kalt sends conversions to the script too; BT_WANDLER_ZEITEN=1
-// prints the route and its times on standard error (a path: appended there).
+// prints the route and its times on standard error (a path: appended there),
+// with the moment the launcher began (seconds since 1970) and the target's type.
 #include <errno.h>
 #include <limits.h>
 #include <unistd.h>
@@ -100,6 +101,8 @@ void melde(std::string_view text) {
 // A conversion through the running service; Kalt or NichtErreicht hand it on.
 Code warm_umwandeln(const std::vector<std::string>& argumente, const std::string& ziel) {
   const auto beginn = std::chrono::steady_clock::now();
+  const double seit_1970 =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   bt::starter::Verbindung verbindung(bt::starter::wandler_ordner());
   if (!verbindung.offen()) return Code::NichtErreicht;
   char ordner[PATH_MAX];
@@ -113,9 +116,9 @@ Code warm_umwandeln(const std::vector<std::string>& argumente, const std::string
         std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
     char zeile[200];
     std::snprintf(zeile, sizeof zeile,
-                  "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, Warteschlange %.3f s "
-                  "[%.20s]",
-                  gesamt, e.libreoffice, e.warteschlange, ziel.c_str());
+                  "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, Warteschlange %.3f s, "
+                  "Beginn %.6f [%.20s]",
+                  gesamt, e.libreoffice, e.warteschlange, seit_1970, ziel.c_str());
     berichte(zeiten, zeile);
   }
   return e.code;

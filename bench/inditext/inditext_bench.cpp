@@ -1,18 +1,25 @@
 // Choose -> PDF on disk: the demo form (the two-page grave application) chosen
 // in the document driver for demo case 1001 until its fillable PDF stands in
-// the case folder, with the warm converter, wall time. Split into
-//   ours         the driver, the layout and the HTML until the office suite is
-//                started (measured with a stand-in at the Writer path that notes
-//                the moment it starts; its sleeps on a virtual clock),
-//   LibreOffice  the conversion as the converter reports it (the same HTML
-//                through the launcher with BT_WANDLER_ZEITEN=1),
-//   launcher     the rest: shell, Python start and handoff to the warm instance.
+// the case folder (which is there from before), wall time from the choice,
+// against LibreOffice's own warm conversion of the same HTML measured in the
+// same run (bench/wandler/referenz.py: an instance of its own, loaded hidden and
+// stored over UNO). All figures are medians.
+//
+//   warm    the converter service running and warm;
+//   kalt    no service running: the list window opens (the generator starts the
+//           service in the background) and the entry is chosen 3 s later, as a
+//           clerk would.
+//
+// Counters (ms): "warm", "kalt", "referenz"; "warm_verhaeltnis" warm / referenz,
+// "kalt_zu_warm" kalt / warm; the split of warm, from the converter's report of
+// the same run: "unser" from the choice until the Writer launcher begins (the
+// driver, the layout of 45 fields, the HTML, the launcher's start),
+// "warteschlange" and "libreoffice" as the converter service reports them,
+// "uebergabe" the rest (the launcher's request and the answer, the rename, the
+// look for the file).
 //
 //   build/bench/inditext/bench_inditext
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,7 +30,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/wandler/referenz.h"
 #include "docgen/drivers/inditext.h"
 #include "docgen/host/host_daten.h"
 #include "docgen/vorlagen/vorlagenfunktionen.h"
@@ -37,14 +46,40 @@ namespace {
 
 namespace fs = std::filesystem;
 using Uhr = std::chrono::system_clock;
+using bt::bench::median;
 
 const std::string kWriter = "c/Program Files/LibreOffice/program/swriter.exe";
+
+double jetzt() { return std::chrono::duration<double>(Uhr::now().time_since_epoch()).count(); }
+
+// The clerk: chooses the grave application `bedenkzeit` after the list window
+// has opened, answers No to the mail question, and notes the moment of the choice.
+class Sachbearbeiter : public plat::ui::SkriptBenutzer {
+ public:
+  explicit Sachbearbeiter(std::chrono::milliseconds bedenkzeit) : bedenkzeit_(bedenkzeit) {
+    waehle(2);
+    antworte(false);
+  }
+  std::optional<int> vorgegebene_wahl(const std::string& fenster, const std::string& titel,
+                                      const std::vector<std::string>& eintraege,
+                                      void* besitzer) override {
+    std::this_thread::sleep_for(bedenkzeit_);
+    gewaehlt = jetzt();
+    return SkriptBenutzer::vorgegebene_wahl(fenster, titel, eintraege, besitzer);
+  }
+  double gewaehlt = 0;
+
+ private:
+  std::chrono::milliseconds bedenkzeit_;
+};
 
 class Buero {
  public:
   Buero() {
     ::setenv("BT_WANDLER_ORDNER", (tmp_ / "wandler").c_str(), 1);
-    ::setenv("BT_WANDLER_LEERLAUF", "300", 1);
+    ::setenv("BT_WANDLER_LEERLAUF", "600", 1);
+    ::setenv("BT_WANDLER_ZEITEN", bericht().c_str(), 1);
+    ::unsetenv("BT_WANDLER");
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     fs::copy(BT_BINARY_DIR "/demo/data", daten(), fs::copy_options::recursive);
@@ -56,7 +91,6 @@ class Buero {
         tmp_ / "c" + "' '" + daten() + "' >/dev/null";
     ok_ = std::system(befehl.c_str()) == 0 && fs::exists(tmp_ / kWriter);
     if (!ok_) return;
-    fs::copy_file(tmp_ / kWriter, tmp_ / "swriter.echt");
     plat::files::setze_laufwerk('C', tmp_ / "c");
     docgen::registriere_vorlagenfunktionen();
     docgen::HostAufruf aufruf;
@@ -71,83 +105,68 @@ class Buero {
   bool ok() const { return ok_; }
   std::string daten() const { return tmp_ / "daten"; }
   std::string ordner() const { return daten() + "/Scans/Dokumente/001001/Grabantrag"; }
+  std::string bericht() const { return tmp_ / "bericht.txt"; }
+  std::string profil() const { return tmp_ / "referenz-profil"; }
 
-  // The real launcher, or a stand-in that notes when it starts.
-  void echter_writer(bool echt) {
-    const std::string ziel = tmp_ / kWriter;
-    fs::remove(ziel);
-    if (echt) {
-      fs::copy_file(tmp_ / "swriter.echt", ziel);
-    } else {
-      std::ofstream(ziel) << "#!/bin/sh\ndate +%s%N > '" << (tmp_ / "start") << "'\n";
-      fs::permissions(ziel, fs::perms::owner_all);
-    }
+  // The service, through the launcher's own command ("start" returns when
+  // LibreOffice is ready).
+  void wandler(const std::string& was) {
+    const std::string befehl = "'" + (tmp_ / kWriter) + "' --wandler " + was + " >/dev/null";
+    if (std::system(befehl.c_str()) != 0 && was == "start") ok_ = false;
   }
-  // Chooses the demo form; false when the driver gave up.
-  // Removes the documents of the run before, so that no question comes.
+  // The documents of the run before go (the yardstick's copy stays), the case
+  // folder stays: no question comes.
   void raeume_auf() {
-    for (int i = 0; i < 100; ++i) {
-      std::error_code ec;
-      fs::remove_all(daten() + "/Scans", ec);
-      if (!fs::exists(daten() + "/Scans")) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::error_code ec;
+    fs::create_directories(ordner(), ec);
+    for (const auto& e : fs::directory_iterator(ordner(), ec))
+      if (e.path().filename().string().rfind("referenz", 0) != 0) fs::remove_all(e.path(), ec);
+    fs::remove(bericht(), ec);
+  }
+  std::string datei(const std::string& endung) const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ordner(), ec))
+      if (e.path().extension() == endung && e.path().filename().string()[0] != '.' &&
+          e.path().filename().string().rfind("referenz", 0) != 0)
+        return e.path();
+    return "";
+  }
+  // Chooses the demo form after `bedenkzeit`; the seconds from the choice until
+  // the PDF is on disk (0 when none came).
+  double waehle_bis_pdf(std::chrono::milliseconds bedenkzeit, double* gewaehlt = nullptr) {
+    raeume_auf();
+    Sachbearbeiter sachbearbeiter(bedenkzeit);
+    std::atomic<bool> fertig{false};
+    std::atomic<double> da{0};
+    std::thread waechter([&] {
+      while (!fertig && da == 0) {
+        if (!datei(".pdf").empty()) da = jetzt();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    {
+      plat::ui::BenutzerWechsel wechsel(sachbearbeiter);
+      docgen::Inditext_1(nullptr, plat::rt::Value("F\\"));
     }
-  }
-  bool waehle() {
-    plat::ui::SkriptBenutzer benutzer;
-    benutzer.waehle(2);
-    benutzer.antworte(false);
-    plat::ui::BenutzerWechsel wechsel(benutzer);
-    return docgen::Inditext_1(nullptr, plat::rt::Value("F\\"));
-  }
-  // The delivery's further conversion (the form as ODT) goes to the same warm
-  // instance after the PDF; the next measurement waits until it is through.
-  void warte_auf_odt() const {
-    for (int i = 0; i < 500; ++i) {
-      std::error_code ec;
-      for (const auto& e : fs::directory_iterator(ordner(), ec))
-        if (e.path().extension() == ".odt") return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  // Seconds since the epoch when the stand-in started.
-  double start() const {
-    long long ns = 0;
-    for (int i = 0; i < 500 && ns == 0; ++i) {
-      std::ifstream f(tmp_ / "start");
-      if (!(f >> ns)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    fs::remove(tmp_ / "start");
-    return static_cast<double>(ns) / 1e9;
-  }
-  // LibreOffice's share of converting the form's HTML, as the converter reports it.
-  double libreoffice_sekunden() {
-    std::string html;
-    for (const auto& e : fs::directory_iterator(ordner()))
-      if (e.path().extension() == ".html") html = e.path();
-    // The real launcher stands at its path now (it calls wandler.py beside it).
-    const std::string befehl = "cd '" + ordner() + "' && BT_WANDLER_ZEITEN=1 '" + (tmp_ / kWriter) +
-                               "' --headless --convert-to "
-                               "'pdf:writer_pdf_Export:{\"ExportFormFields\":{\"type\":\"boolean\","
-                               "\"value\":\"true\"}}' --outdir '" +
-                               tmp_ / "nochmal" + "' '" + html + "' 2>&1";
-    std::FILE* p = ::popen(befehl.c_str(), "r");
-    std::string aus;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) aus.append(buf, n);
-    ::pclose(p);
-    const auto stelle = aus.find("davon LibreOffice ");
-    if (stelle == std::string::npos) std::fprintf(stderr, "%s\n", aus.c_str());
-    return stelle == std::string::npos ? 0.0 : std::atof(aus.c_str() + stelle + 18);
+    fertig = true;
+    waechter.join();
+    warte_auf_odt();
+    if (gewaehlt) *gewaehlt = sachbearbeiter.gewaehlt;
+    return da == 0 ? 0 : da - sachbearbeiter.gewaehlt;
   }
 
  private:
+  // The delivery's ODT copy goes to the same service after the PDF; the next
+  // measurement waits until it is through.
+  void warte_auf_odt() const {
+    for (int i = 0; i < 1000 && datei(".odt").empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
   bt::test::TempOrdner tmp_;
   bool ok_ = false;
   std::optional<docgen::HostDaten> host_;
 };
-
-double jetzt() { return std::chrono::duration<double>(Uhr::now().time_since_epoch()).count(); }
 
 void WaehlenBisPdf(benchmark::State& state) {
   Buero b;
@@ -155,58 +174,53 @@ void WaehlenBisPdf(benchmark::State& state) {
     state.SkipWithError("LibreOffice or the launchers are missing");
     return;
   }
-  b.echter_writer(true);
-  b.raeume_auf();
-  b.waehle();  // starts the warm instance
-  b.warte_auf_odt();
-  double gesamt = 0, unser = 0, lo = 0;
-  for (auto _ : state) {
-    // Ours: up to the start of the office suite; the delivery's waits cost nothing.
-    b.echter_writer(false);
-    {
-      plat::process::VirtuelleUhr virtuell(Uhr::now());
-      plat::process::UhrWechsel wechsel(virtuell);
-      b.raeume_auf();
-      const double t0 = jetzt();
-      b.waehle();
-      unser += b.start() - t0;
-    }
-    // The whole way: from the choice until the PDF is on disk.
-    b.echter_writer(true);
-    std::atomic<bool> fertig{false};
-    std::atomic<double> da{0};
-    const std::string pdf_muster = b.ordner();
-    b.raeume_auf();
-    const double t0 = jetzt();
-    std::thread waechter([&] {
-      while (!fertig) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(pdf_muster, ec))
-          if (e.path().extension() == ".pdf" && da == 0) da = jetzt();
-        if (da != 0) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    });
-    const bool ok = b.waehle();
-    fertig = true;
-    waechter.join();
-    if (!ok || da == 0) {
-      state.SkipWithError("no PDF");
-      break;
-    }
-    const double t = da - t0;
-    gesamt += t;
-    state.SetIterationTime(t);
-    b.warte_auf_odt();
-    lo += b.libreoffice_sekunden();
+  b.wandler("start");
+  b.waehle_bis_pdf(std::chrono::milliseconds(0));  // the first form of the run
+  bt::bench::Referenz referenz(b.profil());
+  const std::string html = b.ordner() + "/referenz.html";  // beside it: the same relative paths
+  fs::copy_file(b.datei(".html"), html);
+  if (referenz.sekunden(html) <= 0) {
+    state.SkipWithError("LibreOffice's own conversion failed");
+    return;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["gesamt_ms"] = gesamt / n * 1e3;
-  state.counters["unser_ms"] = unser / n * 1e3;
-  state.counters["libreoffice_ms"] = lo / n * 1e3;
-  state.counters["starter_ms"] = (gesamt - unser - lo) / n * 1e3;
-  state.counters["unser_anteil_pct"] = unser / gesamt * 100;
+  std::vector<double> warm, kalt, unser, schlange, libreoffice, uebergabe, allein;
+  for (auto _ : state) {
+    for (int i = 0; i < 7; ++i) {
+      double gewaehlt = 0;
+      const double t = b.waehle_bis_pdf(std::chrono::milliseconds(0), &gewaehlt);
+      const auto bericht = bt::bench::lies_bericht(b.bericht(), "pdf");
+      if (t <= 0 || !bericht || !bericht->warm) {
+        state.SkipWithError("the form was not converted warm");
+        return;
+      }
+      warm.push_back(t);
+      schlange.push_back(bericht->warteschlange);
+      libreoffice.push_back(bericht->libreoffice);
+      unser.push_back(bericht->beginn - gewaehlt);
+      uebergabe.push_back(t - unser.back() - schlange.back() - libreoffice.back());
+      allein.push_back(referenz.sekunden(html));
+    }
+    for (int i = 0; i < 3; ++i) {
+      b.wandler("stop");
+      const double t = b.waehle_bis_pdf(std::chrono::seconds(3));
+      if (t <= 0) {
+        state.SkipWithError("no PDF after the cold start");
+        return;
+      }
+      kalt.push_back(t);
+    }
+    state.SetIterationTime(median(warm));
+  }
+  state.counters["warm_ms"] = 1000 * median(warm);
+  state.counters["kalt_ms"] = 1000 * median(kalt);
+  state.counters["referenz_ms"] = 1000 * median(allein);
+  state.counters["warm_verhaeltnis"] = median(warm) / median(allein);
+  state.counters["kalt_zu_warm"] = median(kalt) / median(warm);
+  state.counters["unser_ms"] = 1000 * median(unser);
+  state.counters["warteschlange_ms"] = 1000 * median(schlange);
+  state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
+  state.counters["uebergabe_ms"] = 1000 * median(uebergabe);
 }
-BENCHMARK(WaehlenBisPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WaehlenBisPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

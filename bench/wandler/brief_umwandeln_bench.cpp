@@ -1,14 +1,11 @@
 // One letter to a PDF on disk, cold (an instance started for the call) and warm (the
-// instance that stays running):
-//   Brief/kalt, Brief/warm    the letter's HTML through the swriter.exe launcher as the
-//                             system starts it, until the launcher ends with the PDF in place;
-//   HTML_Brief_1/warm         the demo letter's text from the command line (the runner with
-//                             Ctrl held), until HTML_Brief_1 has seen the new PDF and started
-//                             the viewer.
+// instance that stays running): the letter's HTML through the swriter.exe launcher as
+// the system starts it, until the launcher ends with the PDF in place. (HTML_Brief_1
+// itself: html_brief_bench.cpp.)
 // Counters: "LibreOffice" is the time the converter spent in LibreOffice (loading,
-// storing, for cold also starting and ending it), "eigen" the rest (the runner, writing
-// the letter, starting the launcher, Python's start, the handoff, the look for the PDF
-// every 50 ms), "eigen_anteil" that rest as a share of the whole.
+// storing, for cold also starting and ending it), "eigen" the rest (the launcher's
+// start, for cold Python's too, the handoff), "eigen_anteil" that rest as a share of the
+// whole.
 //
 // Needs LibreOffice and python3-uno; ends the warm instance by its process id.
 #include <benchmark/benchmark.h>
@@ -22,8 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,20 +103,6 @@ class Umgebung {
                    tmp_ / "DERA", tmp_ / "DERA/brief.html"},
                   zusatz);
   }
-  // HTML_Brief_1 through the runner; the launcher's report goes to a file, as the
-  // runner starts it detached.
-  Lauf html_brief() {
-    fs::remove(bericht());
-    Lauf lauf = starte({BT_BINARY_DIR "/apps/docgen/docgen", "--drive", "C=" + (tmp_ / "c"),
-                        "--data", BT_BINARY_DIR "/demo/data", "--case", "1001", "--keys", "ctrl",
-                        "eval", "HTML_Brief_1('c:\\dera\\brief.txt')"},
-                       {"BT_WANDLER_ORDNER=" + (tmp_ / "wandler"), "BT_WANDLER_ZEITEN=" + bericht(),
-                        "BT_WANDLER_LEERLAUF=120"});
-    std::ifstream f(bericht());
-    lauf.fehler += std::string(std::istreambuf_iterator<char>(f), {});
-    return lauf;
-  }
-  std::string bericht() const { return tmp_ / "bericht.txt"; }
 
  private:
   bt::test::TempOrdner tmp_;
@@ -152,36 +133,7 @@ void Brief(benchmark::State& state, bool kalt) {
   state.counters["eigen_anteil_%"] = gesamt > 0 ? 100 * (gesamt - lo) / gesamt : 0;
 }
 
-void HTML_Brief_1(benchmark::State& state) {
-  Umgebung u;
-  if (!u.ok()) {
-    state.SkipWithError("LibreOffice or the launchers are missing");
-    return;
-  }
-  u.html_brief();  // starts the warm instance
-  double lo = 0, gesamt = 0;
-  for (auto _ : state) {
-    const auto beginn = std::chrono::steady_clock::now();
-    const Lauf lauf = u.html_brief();
-    gesamt += std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
-    if (lauf.rc != 0 || lauf.fehler.find("wandler: warm") == std::string::npos) {
-      state.SkipWithError(("the letter was not converted warm: " + lauf.fehler).c_str());
-      break;
-    }
-    lo += libreoffice_sekunden(lauf.fehler);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["LibreOffice_ms"] = 1000 * lo / n;
-  state.counters["eigen_ms"] = 1000 * (gesamt - lo) / n;
-  state.counters["eigen_anteil_%"] = gesamt > 0 ? 100 * (gesamt - lo) / gesamt : 0;
-}
-
 BENCHMARK_CAPTURE(Brief, kalt, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_CAPTURE(Brief, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(HTML_Brief_1)
-    ->Name("HTML_Brief_1/warm")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3);
 
 }  // namespace

@@ -117,9 +117,9 @@ void Dauerlauf(benchmark::State& state) {
       const std::string ziel = tmp / (formular ? "aus/antrag.pdf" : "aus/brief.pdf");
       fs::remove(ziel);
       const auto beginn = std::chrono::steady_clock::now();
-      const int rc = starte({swriter, "--headless", "--convert-to",
-                             formular ? kFelder : "pdf:writer_pdf_Export", "--outdir", tmp / "aus",
-                             quelle});
+      const int rc =
+          starte({swriter, "--headless", "--convert-to",
+                  formular ? kFelder : "pdf:writer_pdf_Export", "--outdir", tmp / "aus", quelle});
       zeiten.push_back(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count());
       if (rc == 0 && fs::exists(ziel)) ++angekommen;

@@ -4,16 +4,16 @@
 An instance of its own (its own profile and pipe; nothing of our converter), kept
 running; each document is loaded hidden and stored with storeToURL, by two UNO calls:
 
-    referenz.py PROFILORDNER ANZAHL HTML...
+    referenz.py PROFILORDNER
 
-converts each HTML once to warm up and then ANZAHL times to HTML.pdf beside it, and
-prints one line per file: its path and the median seconds of load and store. Without
-an import filter LibreOffice opens HTML as a web page; the PDF is the web PDF export
-with form fields.
+reads one HTML path a line from standard input, converts it to PATH.pdf beside it, and
+answers with the seconds that load and store took, one line each ("bereit" once the
+instance runs). Without an import filter LibreOffice opens HTML as a web page; the PDF
+is the web PDF export with form fields. The benchmarks ask it between their own runs,
+so that both see the same machine.
 """
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import time
@@ -28,7 +28,7 @@ def eigenschaft(name, wert):
     return p
 
 
-def main(profil, anzahl, dateien):
+def main(profil):
     name = "referenz_%d" % os.getpid()
     # The binary itself, so that ending the process ends LibreOffice.
     programm = os.path.join(os.path.dirname(os.path.realpath(shutil.which("soffice"))),
@@ -60,17 +60,15 @@ def main(profil, anzahl, dateien):
                          (eigenschaft("ExportFormFields", True),))
         speichern = (eigenschaft("FilterName", "writer_web_pdf_Export"),
                      eigenschaft("Overwrite", True), eigenschaft("FilterData", felder))
-        for datei in dateien:
-            zeiten = []
-            for lauf in range(anzahl + 1):
-                beginn = time.monotonic()
-                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(datei), "_blank", 0,
-                                                   (eigenschaft("Hidden", True),))
-                doc.storeToURL(uno.systemPathToFileUrl(datei + ".pdf"), speichern)
-                doc.close(True)
-                if lauf:
-                    zeiten.append(time.monotonic() - beginn)
-            print("%s %.4f" % (datei, statistics.median(zeiten)), flush=True)
+        print("bereit", flush=True)
+        for zeile in sys.stdin:
+            datei = zeile.rstrip("\n")
+            beginn = time.monotonic()
+            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(datei), "_blank", 0,
+                                               (eigenschaft("Hidden", True),))
+            doc.storeToURL(uno.systemPathToFileUrl(datei + ".pdf"), speichern)
+            doc.close(True)
+            print("%.4f" % (time.monotonic() - beginn), flush=True)
         desktop.terminate()
         office.wait(30)
     finally:
@@ -81,4 +79,4 @@ def main(profil, anzahl, dateien):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], int(sys.argv[2]), sys.argv[3:]))
+    sys.exit(main(sys.argv[1]))

@@ -245,7 +245,7 @@ def main(argv):
         melde(str(e))
         return FEHLGESCHLAGEN
     zeiten = os.environ.get("BT_WANDLER_ZEITEN", "")
-    beginn = time.monotonic()
+    beginn, seit_1970 = time.monotonic(), time.time()
     if mit_uno and os.environ.get("BT_WANDLER") != "kalt":
         try:
             code, libreoffice, schlange = warm_umwandeln(ordner, programm, argv)
@@ -255,8 +255,9 @@ def main(argv):
         if code != KALT:
             if zeiten and code == FERTIG:
                 berichte(zeiten, "wandler: warm, gesamt %.3f s, davon LibreOffice %.3f s, "
-                         "Warteschlange %.3f s [%s]" % (time.monotonic() - beginn, libreoffice,
-                                                         schlange, auftrag.endung))
+                         "Warteschlange %.3f s, Beginn %.6f [%s]"
+                         % (time.monotonic() - beginn, libreoffice, schlange, seit_1970,
+                            auftrag.endung))
             return code
     kalt_beginn = time.monotonic()
     code = kalt(ordner, programm, argv)

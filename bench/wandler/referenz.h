@@ -1,0 +1,113 @@
+// What the converter benchmarks share: LibreOffice's own warm conversion of a
+// document as their yardstick (referenz.py, an instance of its own, asked
+// between the benchmark's own runs), the converter's report of a conversion
+// (BT_WANDLER_ZEITEN set to a file), and medians.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bt::bench {
+
+inline double median(std::vector<double> werte) {
+  if (werte.empty()) return 0;
+  std::sort(werte.begin(), werte.end());
+  const std::size_t n = werte.size();
+  return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
+}
+
+// LibreOffice alone (referenz.py with its own instance and profile), asked for
+// one conversion at a time between the benchmark's own runs.
+class Referenz {
+ public:
+  explicit Referenz(const std::string& profil) {
+    int hin[2], her[2];
+    if (::pipe(hin) != 0 || ::pipe(her) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(hin[0], 0);
+      ::dup2(her[1], 1);
+      ::close(hin[1]);
+      ::close(her[0]);
+      ::execl("/usr/bin/python3", "python3", BT_SOURCE_DIR "/bench/wandler/referenz.py",
+              profil.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(hin[0]);
+    ::close(her[1]);
+    schreiben_ = ::fdopen(hin[1], "w");
+    lesen_ = ::fdopen(her[0], "r");
+    ok_ = zeile() == "bereit";
+  }
+  ~Referenz() {
+    if (schreiben_) std::fclose(schreiben_);  // the script ends its LibreOffice
+    if (lesen_) std::fclose(lesen_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  Referenz(const Referenz&) = delete;
+  Referenz& operator=(const Referenz&) = delete;
+
+  bool ok() const { return ok_; }
+  // Seconds LibreOffice takes to load `html` and store it as a PDF; 0 on failure.
+  double sekunden(const std::string& html) {
+    if (!ok_) return 0;
+    std::fprintf(schreiben_, "%s\n", html.c_str());
+    std::fflush(schreiben_);
+    return std::atof(zeile().c_str());
+  }
+
+ private:
+  std::string zeile() {
+    char puffer[256];
+    if (!lesen_ || !std::fgets(puffer, sizeof puffer, lesen_)) return "";
+    std::string z = puffer;
+    while (!z.empty() && (z.back() == '\n' || z.back() == '\r')) z.pop_back();
+    return z;
+  }
+
+  pid_t pid_ = -1;
+  std::FILE* schreiben_ = nullptr;
+  std::FILE* lesen_ = nullptr;
+  bool ok_ = false;
+};
+
+// One line of the converter's report: "wandler: warm, gesamt 0.131 s, davon
+// LibreOffice 0.120 s, Warteschlange 0.000 s, Beginn 1797148800.123456 [pdf]".
+struct Bericht {
+  bool warm = false;
+  double gesamt = 0, libreoffice = 0, warteschlange = 0;
+  double beginn = 0;  // when the launcher began, seconds since 1970
+};
+
+// The last line of the report file for a target of type `endung`.
+inline std::optional<Bericht> lies_bericht(const std::string& datei, const std::string& endung) {
+  std::ifstream f(datei);
+  std::optional<Bericht> gefunden;
+  for (std::string z; std::getline(f, z);) {
+    if (z.size() < endung.size() + 2 ||
+        z.compare(z.size() - endung.size() - 2, std::string::npos, "[" + endung + "]") != 0)
+      continue;
+    Bericht b;
+    b.warm = z.rfind("wandler: warm", 0) == 0;
+    const auto zahl = [&](const std::string& nach) {
+      const std::size_t p = z.find(nach);
+      return p == std::string::npos ? 0.0 : std::atof(z.c_str() + p + nach.size());
+    };
+    b.gesamt = zahl("gesamt ");
+    b.libreoffice = zahl("davon LibreOffice ");
+    b.warteschlange = zahl("Warteschlange ");
+    b.beginn = zahl("Beginn ");
+    gefunden = b;
+  }
+  return gefunden;
+}
+
+}  // namespace bt::bench
