@@ -12,12 +12,7 @@ namespace {
 
 using B = Behaelter;
 
-// A run variable as text ("" when it is not visible).
-std::string variable(std::string_view name, const std::string& sonst) {
-  const plat::rt::Value* v = plat::rt::finde_variable(name);
-  if (!v) return sonst;
-  return v->ist_text() ? v->text() : (v->ist_nil() ? std::string() : als_text(*v));
-}
+using plat::rt::variable_als_text;
 
 bool enthaelt(std::string_view s, std::string_view was) {
   return s.find(was) != std::string_view::npos;
@@ -130,8 +125,8 @@ void text_anfuegen(Lauf& lauf, const Feldwerte& w, const Feld& feld, bool html) 
     } else if (v.size() == 3 && v[0] == 'R' && (v[2] == 'x' || v[2] == 'X')) {
       v = v[2] == 'X' ? "X" : " ";
     }
-    const std::string fs = variable("cFS", s.fsize);
-    const std::string ff = variable("cFF", s.font);
+    const std::string fs = variable_als_text("cFS", s.fsize);
+    const std::string ff = variable_als_text("cFF", s.font);
     if (val(fs) < 8 && fs.size() == 1)
       m += "<font size=" + fs + " face=" + ff + ">" + v + "</font></div>";
     else

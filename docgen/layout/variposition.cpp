@@ -30,11 +30,6 @@ int verschachtelung = 0;
 
 bool hat(std::string_view s, std::string_view was) { return s.find(was) != std::string_view::npos; }
 
-std::string text_von(const rt::Value* v) {
-  if (!v || v->ist_nil()) return {};
-  return v->ist_text() ? v->text() : als_text(*v);
-}
-
 // The value of an expression evaluated without a check, as the text of a field.
 std::string als_feldtext(const rt::Value& v) {
   if (v.ist_text()) return v.text();
@@ -79,7 +74,7 @@ class Layout final : public platzhalter::Leser {
   // The placeholder runs from "$" through the ")" of the first ") ".
   Ausgang lies(const std::string& text, std::size_t p, const platzhalter::Finder& finde) override;
   void angenommen(const std::string& wert) override;
-  std::string fehlername() override { return text_von(rt::finde_variable("cVariable")); }
+  std::string fehlername() override { return rt::variable_als_text("cVariable"); }
 
  private:
   bool v1() const { return lauf_.variante == Variante::k1; }
@@ -112,8 +107,8 @@ void Layout::schrift_setzen(const std::string& e) {
   rt::setze_variable("cFS", lauf_.schrift.fsize);
   rt::setze_variable("cFF", lauf_.schrift.font);
   plat::expr::auswerten(std::string_view(e).substr(1, e.size() - 2));
-  lauf_.schrift.fsize = text_von(rt::finde_variable("cFS"));
-  lauf_.schrift.font = text_von(rt::finde_variable("cFF"));
+  lauf_.schrift.fsize = rt::variable_als_text("cFS");
+  lauf_.schrift.font = rt::variable_als_text("cFF");
   layout::berechne(lauf_.schrift);
   lauf_.schrift.zeichen_mm = FontBreite(lauf_.schrift.font, lauf_.schrift.fsize, "W");
   rt::setze_variable("cFB", layout::zahl(lauf_.schrift.zeichen_mm));
@@ -164,7 +159,7 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
   if (alltrim(e).empty()) return a;
 
   // A literal text over several lines: its quotes go.
-  const std::string crlf = text_von(rt::finde_variable("CRLF"));
+  const std::string crlf = rt::variable_als_text("CRLF");
   if (!crlf.empty() && hat(e, crlf)) {
     if (const auto q = e.find('\''); q != npos) e.erase(q, 1);
     if (const auto q = e.find('\''); q != npos) e.erase(q, 1);

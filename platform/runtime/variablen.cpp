@@ -96,6 +96,13 @@ std::string variablen_text(std::string_view name, std::string_view sonst) {
   return v && v->ist_text() ? v->text() : std::string(sonst);
 }
 
+std::string variable_als_text(std::string_view name, std::string_view sonst) {
+  const Value* v = finde_variable(name);
+  if (!v) return std::string(sonst);
+  if (v->ist_text()) return v->text();
+  return v->ist_nil() ? std::string() : als_text(*v);
+}
+
 void setze_variable(std::string_view name, Value wert) {
   if (Value* v = finde_variable(name)) {
     *v = std::move(wert);

@@ -39,6 +39,10 @@ bool variable_sichtbar(std::string_view name);
 // The text of the innermost visible variable of that name; `sonst` when none
 // is visible or its value is no text.
 std::string variablen_text(std::string_view name, std::string_view sonst = {});
+// The value of that variable as text: a text as it is, a number, date or
+// logical in its text form (als_text), no value as ""; `sonst` when none is
+// visible.
+std::string variable_als_text(std::string_view name, std::string_view sonst = {});
 // Assigns the innermost visible variable; when none is visible the variable is
 // created in the innermost open frame (as an undeclared assignment does).
 void setze_variable(std::string_view name, Value wert);

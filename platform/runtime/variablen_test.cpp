@@ -51,7 +51,7 @@ TEST(Variablen, StorageStaysValidWhileFrameGrows) {
   EXPECT_EQ(a.text(), "zweiter");
 }
 
-TEST(Variablen, TextOfAVariableFallsBackWhenMissingOrNoText) {
+TEST(Variablen, TextOfAVariableFallsBackWhenMissingOrOfAnotherType) {
   Rahmen r;
   r.erzeuge("cName", "Garten");
   r.erzeuge("nZahl", 12.0);
@@ -61,4 +61,9 @@ TEST(Variablen, TextOfAVariableFallsBackWhenMissingOrNoText) {
   EXPECT_EQ(variablen_text("nZahl"), "");  // a number is no text
   EXPECT_EQ(variablen_text("xNichts", "\r\n"), "\r\n");
   EXPECT_EQ(variablen_text("cFehlt", "\r\n"), "\r\n");
+  // As text whatever its type: a number in its text form, no value as "".
+  EXPECT_EQ(variable_als_text("nZahl"), als_text(Value(12.0)));
+  EXPECT_EQ(variable_als_text("xNichts", "sonst"), "");
+  EXPECT_EQ(variable_als_text("cName", "sonst"), "Garten");
+  EXPECT_EQ(variable_als_text("cFehlt", "Arial"), "Arial");
 }
