@@ -163,7 +163,7 @@ void umwandeln(std::string& cFormular, const Umwandlung& u, const std::string& c
 
 // The document's parameters from the index line: its template, note label and
 // mail, the page left empty (ODT templates bring their own).
-layout::Dokumentparameter ohne_seite(const inditext::IndexEintrag& e) {
+layout::Dokumentparameter ohne_seite(const drivers::IndexEintrag& e) {
   layout::Dokumentparameter p;
   p.cFont.clear();
   p.cFSize.clear();
@@ -175,8 +175,7 @@ layout::Dokumentparameter ohne_seite(const inditext::IndexEintrag& e) {
 }
 
 // The same with the filled body and the page of the index line.
-layout::Dokumentparameter mit_seite(const inditext::IndexEintrag& e,
-                                    const std::string& cContainer) {
+layout::Dokumentparameter mit_seite(const drivers::IndexEintrag& e, const std::string& cContainer) {
   layout::Dokumentparameter p = ohne_seite(e);
   p.cContainer = cContainer;
   p.cFormular = e.cFormular;
@@ -212,7 +211,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     rahmen.erzeuge("cFAVp", Value(cFAVp));
     rahmen.erzeuge("cMA", Value(""));
     if (ist_vozu()) {
-      if (auto b = inditext::buero_aus_stadttabelle(
+      if (auto b = drivers::buero_aus_stadttabelle(
               plat::rt::variablen_text("cSystem"),
               plat::rt::variablen_text("za05x") + plat::rt::variablen_text("za05"))) {
         plat::rt::setze_variable("cBuero", Value(b->cBuero));
@@ -228,7 +227,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   // 2. The choice. The lines go to the list window as the index holds them
   // (Windows-1252); the window hands the chosen one back as program text.
   plat::rt::Array zeilen;
-  for (std::string& z : inditext::index_zeilen(*index)) zeilen.emplace_back(std::move(z));
+  for (std::string& z : drivers::index_zeilen(*index)) zeilen.emplace_back(std::move(z));
   std::string cFormName;
   const int nummer = ListboxFenster(Value::liste(std::move(zeilen)), oDlg1, cFormName, Value(0.9));
   if (Value* host = plat::rt::finde_variable("cFormName")) *host = Value(cFormName);
@@ -239,8 +238,8 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     meldung("Der gew\x84hlte Eintrag nennt keine Vorlage.");
     return false;
   }
-  inditext::IndexEintrag e = inditext::zerlege_zeile(cFormName, cFAV);
-  if (auto hinaus = inditext::fuehrt_hinaus(e)) {
+  drivers::IndexEintrag e = drivers::zerlege_zeile(cFormName, cFAV);
+  if (auto hinaus = drivers::fuehrt_hinaus(e)) {
     meldung("Die Zeile " + std::to_string(nummer) + " von " + index_name + " (" + cFormName +
             ") f\x81hrt aus dem Datenordner hinaus: " + *hinaus +
             "\r\nEs wird nichts geschrieben.");
@@ -319,7 +318,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
                          modus);
   };
   if (!v01) {
-    const inditext::ErsterPlatzhalter erster = inditext::erster_platzhalter(inhalt);
+    const drivers::ErsterPlatzhalter erster = drivers::erster_platzhalter(inhalt);
     plat::rt::setze_variable("cVariable", Value(erster.cVariable));
     if (ist_vozu() && erster.positionen < 3) {
       if (erster.cVariable == "''") {

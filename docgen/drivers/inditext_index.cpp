@@ -5,7 +5,7 @@
 
 #include "docgen/placeholders/texthilfen.h"
 
-namespace docgen::inditext {
+namespace docgen::drivers {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<Buero> buero_aus_stadttabelle(std::string_view cSystem, std::strin
   return std::nullopt;
 }
 
-}  // namespace docgen::inditext
+}  // namespace docgen::drivers

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace docgen::inditext {
+namespace docgen::drivers {
 
 // Lines of an index file as they stand in it: split at line ends, a line
 // longer than 200 characters continued as a further line of at most 200,
@@ -66,4 +66,4 @@ struct Buero {
 };
 std::optional<Buero> buero_aus_stadttabelle(std::string_view cSystem, std::string_view orte);
 
-}  // namespace docgen::inditext
+}  // namespace docgen::drivers

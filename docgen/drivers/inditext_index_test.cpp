@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace docgen::inditext {
+namespace docgen::drivers {
 namespace {
 
 TEST(InditextIndex, ZeilenWieSieImIndexStehen) {
@@ -102,4 +102,4 @@ TEST(InditextIndex, StadttabelleNachSystemOderOrt) {
 }
 
 }  // namespace
-}  // namespace docgen::inditext
+}  // namespace docgen::drivers
