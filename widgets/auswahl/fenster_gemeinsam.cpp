@@ -25,6 +25,13 @@ int pixel(double wert) {
   return static_cast<int>(std::min(std::trunc(wert), 1e6));
 }
 
+void einrichten(TzDialog& fenster, const plat::ui::Auswahl& a) {
+  fenster.setze_titel(a.titel);
+  fenster.setze_taskleiste(true);
+  fenster.setze_minimieren(false);
+  fenster.setze_maximieren(false);
+}
+
 void anzeige_noetig(const plat::ui::Auswahl& a) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   throw plat::ui::KeineWahl(plat::ui::keine_anzeige(a));

@@ -24,6 +24,10 @@ plat::gui::Punkt lage(plat::gui::Groesse besitzer, plat::gui::Groesse fenster);
 // The integer part of a pixel measure, never below 0.
 int pixel(double wert);
 
+// The title and the frame of both windows: a taskbar entry, no minimise and
+// no maximise box.
+void einrichten(TzDialog& fenster, const plat::ui::Auswahl& a);
+
 // Fails with plat::ui::KeineWahl when no window can be shown (no QApplication).
 void anzeige_noetig(const plat::ui::Auswahl& a);
 

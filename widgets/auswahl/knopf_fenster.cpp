@@ -19,10 +19,7 @@ Gewaehlt knopf_fenster(const plat::ui::Auswahl& a) {
   const Groesse besitzer = besitzer_groesse(oDlg1);
   const Groesse groesse{pixel(besitzer.breite * 0.6), 200 + 25 * n};
   TzDialog fenster(nullptr, besitzer_fenster(oDlg1), lage(besitzer, groesse), groesse, {}, true);
-  fenster.setze_titel(a.titel);
-  fenster.setze_taskleiste(true);
-  fenster.setze_minimieren(false);
-  fenster.setze_maximieren(false);
+  einrichten(fenster, a);
   fenster.setFocus();
 
   QWidget* flaeche = fenster.zeichenflaeche();

@@ -25,10 +25,7 @@ Gewaehlt listen_fenster(const plat::ui::Auswahl& a) {
   const Groesse besitzer = besitzer_groesse(oDlg1);
   const Groesse groesse{pixel(besitzer.breite * a.breite), pixel(besitzer.hoehe * 0.8)};
   TzDialog fenster(nullptr, besitzer_fenster(oDlg1), lage(besitzer, groesse), groesse, {}, true);
-  fenster.setze_titel(a.titel);
-  fenster.setze_taskleiste(true);
-  fenster.setze_minimieren(false);
-  fenster.setze_maximieren(false);
+  einrichten(fenster, a);
   // Filled out of sight: nothing is drawn until the list is complete.
   fenster.setUpdatesEnabled(false);
   fenster.setze_hintergrund(7);
