@@ -69,7 +69,7 @@ BENCHMARK(BM_Linear)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark:
 void BM_Durchlaufweise(benchmark::State& state) {
   fall();
   const std::string text = vorlage(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(docgen::platzhalter::ersetze_durchlaufweise(text));
+  for (auto _ : state) benchmark::DoNotOptimize(docgen::placeholders::ersetze_durchlaufweise(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
 }

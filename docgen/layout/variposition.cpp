@@ -21,7 +21,7 @@ namespace rt = plat::rt;
 using layout::Feld;
 using layout::Lauf;
 using layout::Variante;
-using platzhalter::Ausgang;
+using placeholders::Ausgang;
 
 constexpr auto npos = std::string::npos;
 
@@ -58,7 +58,7 @@ void block_ausfuehren(std::string& e, Variante variante) {
   }
 }
 
-class Layout final : public platzhalter::Leser {
+class Layout final : public placeholders::Leser {
  public:
   Layout(std::string& container, Variante variante, std::string_view font, std::string_view fsize,
          std::string_view zeile_cm, layout::Ausfuellung ausfuellung)
@@ -72,7 +72,7 @@ class Layout final : public platzhalter::Leser {
   std::string laufen(std::string_view text);
 
   // The placeholder runs from "$" through the ")" of the first ") ".
-  Ausgang lies(const std::string& text, std::size_t p, const platzhalter::Finder& finde) override;
+  Ausgang lies(const std::string& text, std::size_t p, const placeholders::Finder& finde) override;
   void angenommen(const std::string& wert) override;
   std::string fehlername() override { return rt::variable_als_text("cVariable"); }
 
@@ -186,7 +186,7 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
   }
   if (zahl < 20) {
     rt::setze_variable("cVariable", e);
-    a.text = std::string(alltrim(platzhalter::getypter_wert(false, 0)));
+    a.text = std::string(alltrim(placeholders::getypter_wert(false, 0)));
     return a;
   }
   // An empty fill-in box of that width.
@@ -200,12 +200,12 @@ std::string Layout::laufen(std::string_view text) {
   // A bar over the middle of the desktop, 20 steps, while the fields are laid out.
   if (v1()) balken_ = plat::ui::zeige_fortschritt(1, 20);
 
-  std::string aus = platzhalter::abtasten(text, {") "}, *this);
+  std::string aus = placeholders::abtasten(text, {") "}, *this);
   balken_.reset();
   return aus;
 }
 
-Ausgang Layout::lies(const std::string& text, std::size_t p, const platzhalter::Finder& finde) {
+Ausgang Layout::lies(const std::string& text, std::size_t p, const placeholders::Finder& finde) {
   const std::size_t q = finde(") ", p);
   std::string e = q == npos ? std::string() : text.substr(p + 1, q - p);
   const std::size_t bis = p + e.size() + 1;
@@ -228,7 +228,7 @@ std::string layout::positioniere(std::string_view cString, std::string& cContain
                                  std::string_view cFont, std::string_view cFSize,
                                  std::string_view cZeileCM, Variante variante,
                                  Ausfuellung ausfuellung) {
-  const platzhalter::Verschachtelung tiefe(verschachtelung);
+  const placeholders::Verschachtelung tiefe(verschachtelung);
   if (tiefe.zu_tief()) return std::string(cString);
   Layout layout(cContainer, variante, cFont, cFSize, cZeileCM, ausfuellung);
   return layout.laufen(cString);

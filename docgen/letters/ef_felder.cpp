@@ -9,9 +9,9 @@ namespace {
 // The work-area-1 field whose name the host variable `variable` holds; empty
 // text when the variable or the field does not exist.
 Value feld_aus_variable(std::string_view variable) {
-  const Value* name = plat::rt::finde_variable(variable);
-  if (!name || !name->ist_text()) return Value("");
-  return feldwert(1, alltrim(name->text())).value_or(Value(""));
+  const std::string name = plat::rt::variablen_text(variable);
+  if (name.empty()) return Value("");
+  return feldwert(1, alltrim(name)).value_or(Value(""));
 }
 
 Value erste_nicht_leere(std::string_view erste, std::string_view zweite) {

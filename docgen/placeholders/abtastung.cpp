@@ -6,7 +6,7 @@
 #include "docgen/placeholders/textlauf.h"
 #include "platform/ui/benutzer.h"
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 
 std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
                      Leser& leser) {
@@ -69,4 +69,4 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
   return aus;
 }
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

@@ -20,7 +20,7 @@
 
 #include "docgen/placeholders/zerlegung.h"
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 
 // What a reader made of one placeholder.
 struct Ausgang {
@@ -80,4 +80,4 @@ class Verschachtelung {
   int& tiefe_;
 };
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

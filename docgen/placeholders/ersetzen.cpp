@@ -14,13 +14,13 @@ namespace {
 // Replacements running at once: one started from an expression of another.
 int verschachtelung = 0;
 
-class Ersetzung final : public platzhalter::Leser {
+class Ersetzung final : public placeholders::Leser {
  public:
-  platzhalter::Ausgang lies(const std::string& text, std::size_t p,
-                            const platzhalter::Finder& finde) override {
-    platzhalter::Zerlegung z = platzhalter::zerlege(text, p, finde);
+  placeholders::Ausgang lies(const std::string& text, std::size_t p,
+                            const placeholders::Finder& finde) override {
+    placeholders::Zerlegung z = placeholders::zerlege(text, p, finde);
     plat::rt::setze_variable("cVariable", z.ausdruck);
-    platzhalter::Ausgang a{platzhalter::Ausgang::kWert, p + z.laenge, platzhalter::wert_text(z)};
+    placeholders::Ausgang a{placeholders::Ausgang::kWert, p + z.laenge, placeholders::wert_text(z)};
     ausdruck_ = std::move(z.ausdruck);
     return a;
   }
@@ -34,13 +34,13 @@ class Ersetzung final : public platzhalter::Leser {
 }  // namespace
 
 std::string VariFunkErsatz_1(std::string_view cString) {
-  const platzhalter::Verschachtelung tiefe(verschachtelung);
+  const placeholders::Verschachtelung tiefe(verschachtelung);
   if (tiefe.zu_tief()) return std::string(cString);
 
   plat::rt::Rahmen rahmen;
   rahmen.erzeuge("cVariable", std::string());
   Ersetzung ersetzung;
-  return platzhalter::abtasten(cString, {") ", "') ", "),", ", ", " ", " \t"}, ersetzung);
+  return placeholders::abtasten(cString, {") ", "') ", "),", ", ", " ", " \t"}, ersetzung);
 }
 
 }  // namespace docgen

@@ -191,7 +191,7 @@ TEST_F(Platzhalter, GleichesErgebnisWieDurchlaufweise) {
     std::optional<std::string> referenz;
     bool referenz_fehler = false;
     try {
-      referenz = platzhalter::ersetze_durchlaufweise(vorlage);
+      referenz = placeholders::ersetze_durchlaufweise(vorlage);
     } catch (const std::exception&) {
       referenz_fehler = true;
     }

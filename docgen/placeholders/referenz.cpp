@@ -6,7 +6,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/ui/benutzer.h"
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 
 std::optional<std::string> ersetze_durchlaufweise(std::string_view text,
                                                   std::size_t max_durchlaeufe) {
@@ -43,4 +43,4 @@ std::optional<std::string> ersetze_durchlaufweise(std::string_view text,
   }
 }
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

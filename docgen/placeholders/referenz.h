@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 
 // The text with every placeholder replaced, with the same bounds on values
 // that are read again as the linear loop; nullopt when more than
@@ -15,4 +15,4 @@ namespace docgen::platzhalter {
 std::optional<std::string> ersetze_durchlaufweise(std::string_view text,
                                                   std::size_t max_durchlaeufe = 100000);
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

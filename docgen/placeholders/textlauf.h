@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 
 // The part of the text not yet final, kept at the end of a buffer so that the
 // front can be rewritten in place.
@@ -110,4 +110,4 @@ class Tiefen {
   std::vector<Bereich> stapel_;
 };
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

@@ -14,7 +14,7 @@
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 namespace {
 
 namespace rt = plat::rt;
@@ -123,4 +123,4 @@ std::string getypter_wert(bool spalte, std::size_t laenge) {
   return {};
 }
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

@@ -2,7 +2,7 @@
 
 #include "docgen/placeholders/texthilfen.h"
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
@@ -76,4 +76,4 @@ Zerlegung zerlege(std::string_view text, std::size_t p, const Finder& finde) {
   return z;
 }
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace docgen::platzhalter {
+namespace docgen::placeholders {
 
 // Finds `muster` at or after `ab` in the text under analysis; npos when absent.
 using Finder = std::function<std::size_t(std::string_view muster, std::size_t ab)>;
@@ -49,4 +49,4 @@ inline constexpr std::string_view kFehlerText = "X X X X X";
 inline constexpr int kMaxTiefe = 16;
 inline std::size_t budget_fuer(std::size_t laenge) { return (std::size_t{1} << 20) + 16 * laenge; }
 
-}  // namespace docgen::platzhalter
+}  // namespace docgen::placeholders

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Ergebnis linear = lauf([&] { return docgen::VariFunkErsatz_1(vorlage); });
   bool zu_lang = false;
   const Ergebnis referenz = lauf([&] {
-    auto r = docgen::platzhalter::ersetze_durchlaufweise(vorlage, 20000);
+    auto r = docgen::placeholders::ersetze_durchlaufweise(vorlage, 20000);
     zu_lang = !r;
     return r.value_or(std::string());
   });
