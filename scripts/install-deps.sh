@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev xvfb xauth
+  qt6-base-dev libgl-dev xvfb xauth libzip-dev
   libfontconfig-dev libfreetype-dev fonts-liberation2 libcups2-dev
   python3 python3-dbf libdbd-xbase-perl strace
   libxml2-utils libsaxonhe-java default-jre-headless

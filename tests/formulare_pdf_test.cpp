@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "docgen/vorlagen/formulare.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/placeholders/platzhalter.h"
+#include "docgen/tables/tabellenfunktionen.h"
+#include "docgen/vorlagen/formulare.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
+#include "testing/dateien/temp_ordner.h"
 #include "testing/pdf/formular_soll.h"
 #include "testing/pdf/pdf_pruefung.h"
 #include "tests/demo_lauf.h"
@@ -247,13 +249,17 @@ TEST(Textformular, ThePdfHoldsTheWholeFilledTemplate) {
   }
 }
 
-// The ODT form: the template's dated copy for Writer, and with Ctrl on the
-// same day (after Yes to overwriting it) its PDF, shown by the reader.
-TEST(OdtFormularPdf, TheDatedCopyAndWithCtrlItsPdf) {
+// The ODT form: the template's dated copy for Writer, filled with the case
+// from the export that the driver makes first, and with Ctrl on the same day
+// (after Yes to overwriting it) its PDF, shown by the reader. The PDF holds
+// the case, and so does the copy when LibreOffice opens and converts it
+// again by itself.
+TEST(OdtFormularPdf, TheDatedCopyShowsTheCaseInWriterAndInItsPdf) {
   docgen::test::DemoLauf lauf(true);
   if (!lauf.starter()) GTEST_SKIP() << "LibreOffice is not installed";
   lauf.waerme_vor();
   lauf.oeffne(1001);
+  ASSERT_TRUE(docgen::FExport());
   const auto odt = [&] {
     return docgen::ODT_Form_1(Value(""), Value(""), Value(""), Value(""), Value(""), Value(""),
                               Value("Auftrag Trauerdruck"), Value(" "), Value("F\\Trauerdruck.odt"),
@@ -266,8 +272,38 @@ TEST(OdtFormularPdf, TheDatedCopyAndWithCtrlItsPdf) {
   ASSERT_FALSE(kopie.empty());
   EXPECT_EQ(fs::path(kopie).filename().string(),
             "Trauerdruck_001001_" + plat::process::heute().dtoc() + ".odt");
-  EXPECT_EQ(bt::test::lies_bytes(kopie), bt::test::lies_bytes(lauf.daten("F/Trauerdruck.odt")));
   EXPECT_EQ(datei_mit(ordner, ".pdf"), "");
+
+  // The case, as the page shows it: the deceased, the dates, the service and
+  // the burial; the print shop is the template's own text.
+  const std::vector<std::string> fall = {"Druckerei Lindenblatt",
+                                         "Herr Hans-J\xC3\xBCrgen Sch\xC3\xA4"
+                                         "fer",
+                                         "03.05.1941",
+                                         "08.12.2026",
+                                         "K\xC3\xB6ln-S\xC3\xBClz",
+                                         "St. Marien, K\xC3\xB6ln-S\xC3\xBClz",
+                                         "Montag 14.12.2026",
+                                         "14.30",
+                                         "S\xC3\xBC"
+                                         "dfriedhof K\xC3\xB6ln",
+                                         "15.30",
+                                         "1001"};
+  const auto pruefe_pdf = [&](const std::string& pdf) {
+    SCOPED_TRACE(pdf);
+    const bt::test::PdfInhalt inhalt = bt::test::lies_pdf(pdf);
+    ASSERT_EQ(inhalt.fehler, "");
+    ASSERT_EQ(inhalt.seiten.size(), 1u);
+    const std::string text = bt::test::seitentext(inhalt, 1);
+    for (const std::string& wert : fall) EXPECT_NE(text.find(wert), std::string::npos) << wert;
+    EXPECT_EQ(text.find("&lt;"), std::string::npos);
+    EXPECT_EQ(text.find("<NAME>"), std::string::npos);
+    // The control bound to the relatives' mail holds it as a fillable field.
+    std::string korrektur = "(kein Feld)";
+    for (const auto& f : inhalt.felder)
+      if (f.name == "Korrekturabzug") korrektur = f.wert;
+    EXPECT_EQ(korrektur, "thomas.schaefer@mail.example");
+  };
 
   // The copy was made a minute ago; now with Ctrl.
   fs::last_write_time(kopie, fs::file_time_type::clock::now() - std::chrono::minutes(1));
@@ -278,11 +314,14 @@ TEST(OdtFormularPdf, TheDatedCopyAndWithCtrlItsPdf) {
   EXPECT_EQ(lauf.benutzer().meldungen(), std::vector<std::string>{});
   const std::string pdf = datei_mit(ordner, ".pdf");
   ASSERT_FALSE(pdf.empty());
-  const bt::test::PdfInhalt inhalt = bt::test::lies_pdf(pdf);
-  ASSERT_EQ(inhalt.fehler, "");
-  EXPECT_GE(inhalt.seiten.size(), 1u);
-  EXPECT_NE(bt::test::seitentext(inhalt, 1), "");
+  pruefe_pdf(pdf);
   EXPECT_EQ(lauf.aufzeichnung().warte("readerdc", 1), std::vector<std::vector<std::string>>{{pdf}});
+
+  // The copy opened and converted again by LibreOffice alone, with a profile
+  // of its own that knows no data source.
+  const bt::test::TempOrdner nochmal;
+  fs::copy_file(kopie, nochmal / "Kopie.odt");
+  pruefe_pdf(bt::test::wandle_um(nochmal / "Kopie.odt", "pdf", nochmal / "profil"));
 }
 
 }  // namespace

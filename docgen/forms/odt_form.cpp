@@ -6,6 +6,7 @@
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
 #include "docgen/forms/formulare.h"
+#include "docgen/forms/odt_felder.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
 #include "docgen/office/aufrufe.h"
@@ -15,6 +16,8 @@
 #include "platform/files/verzeichnis.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
+#include "platform/tables/arbeitsbereiche.h"
+#include "platform/text/gross_klein.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
@@ -51,6 +54,27 @@ bool kopiere_vorlage(const std::string& quelle, const std::string& ziel) {
   return true;
 }
 
+// The export table of the selected work area, which FExport() writes before
+// the driver calls ODT_Form_1: the table of form controls whose form names none.
+std::string standard_exporttabelle() {
+  const plat::tables::Tabelle* t = plat::tables::tabelle(plat::tables::gewaehlt());
+  return t ? "FEx_" + plat::text::gross850(t->alias()) : std::string("FEx_AUFTRAG");
+}
+
+// A fresh copy of the template, its fields filled with the case from the
+// export tables. A copy that cannot be filled is not delivered.
+bool neue_kopie(const std::string& quelle, const std::string& ziel) {
+  if (!kopiere_vorlage(quelle, ziel)) return false;
+  const OdtFuellung f = fuelle_odt(ziel, standard_exporttabelle());
+  if (!f.fehler.empty()) {
+    plat::ui::benutzer().meldung(f.fehler);
+    return false;
+  }
+  if (const std::string m = meldung_unbekannte_felder(f, quelle); !m.empty())
+    plat::ui::benutzer().meldung(m);
+  return true;
+}
+
 }  // namespace
 
 bool odt_form(const layout::Dokumentparameter& p) {
@@ -82,10 +106,10 @@ bool odt_form(const layout::Dokumentparameter& p) {
     const bool spaeter =
         !liste.empty() && plat::process::uhrzeit() > uhrzeit_text(liste.front().geaendert);
     if (!spaeter || !frage_ueberschreiben()) return false;
-    if (!kopiere_vorlage(quelle, n.datei)) return false;
+    if (!neue_kopie(quelle, n.datei)) return false;
   } else if (const auto datum = neuestes_datum(n)) {
     if (frage_nochmal(*datum)) {
-      if (!kopiere_vorlage(quelle, n.datei)) return false;
+      if (!neue_kopie(quelle, n.datei)) return false;
     } else {
       // The older day's copy goes on as it is: it holds what the user filled
       // in, which a fresh copy of the template would wipe out.
@@ -98,7 +122,7 @@ bool odt_form(const layout::Dokumentparameter& p) {
       }
     }
   } else {
-    if (!kopiere_vorlage(quelle, n.datei)) return false;
+    if (!neue_kopie(quelle, n.datei)) return false;
   }
 
   if (!pdf_frei(n.pdf)) return false;
