@@ -29,19 +29,19 @@ bool hat_steuerzeichen(std::string_view t) {
 }  // namespace
 
 void setze_demo_stammdaten(Rechnungssatz& s) {
-  s["Lieferant"] = T("Bestattungshaus Lindenhof & Söhne GmbH");
-  s["Liefer_Strasse"] = T("Friedhofstraße 12");
-  s["Liefer_PLZ"] = "49074";
-  s["Liefer_Ort"] = T("Osnabrück");
+  s["Lieferant"] = T("Bestattungshaus Sonnenschein");
+  s["Liefer_Strasse"] = T("Bonner Straße 118");
+  s["Liefer_PLZ"] = "50677";
+  s["Liefer_Ort"] = T("Köln");
   s["Liefer_Land"] = "DE";
-  s["Liefer_Tel"] = "+495419876540";
-  s["Liefer_Mail"] = "rechnung@lindenhof-bestattungen.example";
-  s["Liefer_VAT"] = "DE287654321";
-  s["Liefer_IBAN"] = "DE89370400440532013000";
-  s["Liefer_BIC"] = "COBADEFFXXX";
-  s["Liefer_MA"] = s["Lieferant"];
-  s["Liefer_MATel"] = "+495419876541";
-  s["Liefer_MAMail"] = "buero@lindenhof-bestattungen.example";
+  s["Liefer_Tel"] = "+4922194382700";
+  s["Liefer_Mail"] = "rechnung@sonnenschein-bestattungen.example";
+  s["Liefer_VAT"] = "DE281457093";
+  s["Liefer_IBAN"] = "DE35370501980000471108";
+  s["Liefer_BIC"] = "RHSPDE33XXX";
+  s["Liefer_MA"] = T("Marlene Sonnenschein");
+  s["Liefer_MATel"] = "+4922194382710";
+  s["Liefer_MAMail"] = "m.sonnenschein@sonnenschein-bestattungen.example";
   s["Kunden_Nummer"] = "10472";
   s["Kunde"] = T("Steinmetzbetrieb Kranich GmbH");
   s["Kunde_Strasse"] = T("Große Straße 5");

@@ -8,9 +8,11 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,8 +76,9 @@ class InditextE2e : public ::testing::Test {
   }
 
   // The runner on this test's copy of the demo data, for case 1001.
-  Ergebnis inditext(std::vector<std::string> optionen, const std::string& variante = "") {
-    std::vector<std::string> a = {"--drive", "C=" + buero->laufwerk(), "--case", "1001"};
+  Ergebnis inditext(std::vector<std::string> optionen, const std::string& variante = "",
+                    const std::string& fall = "1001") {
+    std::vector<std::string> a = {"--drive", "C=" + buero->laufwerk(), "--case", fall};
     a.insert(a.end(), optionen.begin(), optionen.end());
     a.insert(a.end(), {"inditext", "F\\"});
     if (!variante.empty()) a.insert(a.end(), {"--variante", variante});
@@ -128,15 +131,19 @@ TEST_F(InditextE2e, JedeZeileDesDemoIndexErgibtIhrDokument) {
       {3,
        "Vollmacht",
        ".pdf",
-       {"V O L L M A C H T", "Hans-Jürgen Schäfer",
-        "geboren am 03.05.1941, gestorben am 08.12.2026"},
+       {"VOLLMACHT", "Hans-Jürgen Schäfer", "geboren am 03.05.1941, gestorben am 08.12.2026"},
        ""},
-      {4, "Trauerdruck", ".pdf", {}, ""},
+      {4,
+       "Trauerdruck",
+       ".pdf",
+       {"Druckerei Lindenblatt", "Herr Hans-Jürgen Schäfer", "03.05.1941", "Südfriedhof Köln",
+        "thomas.schaefer@mail.example|"},
+       ""},
       {5,
        "Urne",
        ".pdf",
        {"Südfriedhof Köln|",
-        "Friedhofsverwaltung der Stadt Köln Melaten-Friedhof, Aachener Straße 204, 50931 Köln|"},
+        "Friedhofsverwaltung Melaten der Stadt Köln, Aachener Straße 204, 50931 Köln|"},
        "Urnenanforderung.png"},
       {6, "Ueberfuehrung", ".pdf", {"Schäfer, Hans-Jürgen|", "Köln-Sülz|"}, "Ueberfuehrung.png"},
   };
@@ -160,12 +167,66 @@ TEST_F(InditextE2e, JedeZeileDesDemoIndexErgibtIhrDokument) {
     for (const char* t : e.gelesen)
       EXPECT_NE(gelesen.find(t), std::string::npos) << t << "\n" << gelesen;
   }
-  // The ODT template's copy beside its PDF, with the fields of the template.
+  // The ODT template's copy beside its PDF, filled with the case.
   EXPECT_TRUE(fs::exists(daten_ / "Scans/Dokumente/001001/Trauerdruck"));
   bool odt = false;
   for (const auto& d : fs::directory_iterator(daten_ / "Scans/Dokumente/001001/Trauerdruck"))
     odt = odt || d.path().extension() == ".odt";
   EXPECT_TRUE(odt);
+}
+
+// Every demo document for every demo case is one a clerk could send: its text
+// read back holds the deceased's name and no trace of an empty value (". .",
+// a time of "0.00 Uhr", punctuation doubled around a missing word), of a
+// faulty placeholder ("X X X X X") or of markup.
+TEST_F(InditextE2e, JederDemoFallGibtVersandfertigeDokumente) {
+  const std::vector<std::pair<std::string, std::string>> faelle = {{"1001",
+                                                                    "Sch\xC3\xA4"
+                                                                    "fer"},
+                                                                   {"1002",
+                                                                    "Gr\xC3\xB6\xC3\x9F"
+                                                                    "mann"},
+                                                                   {"1003", "Wei\xC3\x9F"},
+                                                                   {"1004", "M\xC3\xBC\xC3\x9Fig"},
+                                                                   {"1005",
+                                                                    "B\xC3\xA4"
+                                                                    "cker"}};
+  const std::vector<std::pair<const char*, std::regex>> fehler = {
+      {"Punkte ohne Wert", std::regex(R"(\.\s+\.)")},
+      {"Uhrzeit 0.00", std::regex(R"((^|[^0-9])0[.:,]00\s+Uhr)")},
+      {"doppelte Satzzeichen", std::regex(R"([.,;:]\s*[,;:.])")},
+      {"gesperrte Buchstaben", std::regex(R"((^|\s)(\S ){4}\S(\s|$))")},
+      {"Platzhalter oder Markup", std::regex(R"(\$\(|<[a-zA-Z/]|&lt;|&gt;|&amp;)")}};
+  int dokumente = 0;
+  for (const auto& [fall, name] : faelle) {
+    for (int eintrag = 1; eintrag <= 6; ++eintrag) {
+      SCOPED_TRACE("Fall " + fall + ", Eintrag " + std::to_string(eintrag));
+      const Ergebnis r = inditext(
+          {"--choose", std::to_string(eintrag), "--keys", "ctrl", "--answer", "no"}, "", fall);
+      ASSERT_EQ(r.rc, 0) << r.fehler;
+      const std::string pdf = gedruckt(r, ".pdf");
+      ASSERT_NE(pdf, "") << r.aus;
+      ++dokumente;
+      // The text as pdftotext reads it, field values included.
+      std::string text;
+      {
+        const std::string befehl = "pdftotext -enc UTF-8 '" + pdf + "' -";
+        std::FILE* aus = ::popen(befehl.c_str(), "r");
+        ASSERT_NE(aus, nullptr);
+        char puffer[4096];
+        for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, aus)) > 0;)
+          text.append(puffer, n);
+        ASSERT_EQ(::pclose(aus), 0) << pdf;
+      }
+      EXPECT_NE(text.find(name), std::string::npos) << text;
+      for (const auto& [was, muster] : fehler) {
+        std::smatch m;
+        if (std::regex_search(text, m, muster))
+          ADD_FAILURE() << was << ": \"" << m.str() << "\" in " << pdf << "\n" << text;
+      }
+    }
+  }
+  EXPECT_EQ(dokumente, 30);
 }
 
 TEST_F(InditextE2e, DerPdfHintergrundWirdEinmalUmgewandeltUndDannWiederverwendet) {

@@ -51,7 +51,7 @@ TEST(DocgenRunner, EvaluatesAndTypesOnTheDemoData) {
   };
   for (const Fall& f : std::vector<Fall>{
            {"eval '1->name'", "Schäfer                       \n", 0},
-           {"eval '5->name1'", "Friedhofsverwaltung der Stadt Köln      \n", 0},
+           {"eval '5->name1'", "Friedhofsverwaltung Melaten             \n", 0},
            {"eval 'DTOC(1->messedat)'", "14.12.2026\n", 0},
            {"eval '1->auftrnr'", "1001\n", 0},
            {"eval '(3)->betrageu'", "1450.00\n", 0},
