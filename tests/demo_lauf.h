@@ -69,16 +69,13 @@ class DemoLauf {
   // True when LibreOffice's launchers could be written (LibreOffice installed).
   bool starter() const { return starter_; }
 
-  // Starts the converter service with a small conversion, so that the
-  // document's own conversion is a warm one (a cold start may take longer
-  // than the delivery waits on a loaded machine).
+  // Starts the converter service and returns when its LibreOffice is ready,
+  // so that the document's own conversion is a warm one (a cold start may take
+  // longer than the delivery waits on a loaded machine).
   void waerme_vor() {
-    const std::string html = laufwerk_ / "vorwaermen.html";
-    bt::test::schreibe_bytes(html, "<HTML><BODY>warm</BODY></HTML>");
     const std::string befehl = "'" + laufwerk_.pfad() +
-                               "/Program Files/LibreOffice/program/swriter.exe' --headless "
-                               "--convert-to pdf --outdir '" +
-                               laufwerk_.pfad() + "' '" + html + "' >/dev/null 2>&1";
+                               "/Program Files/LibreOffice/program/swriter.exe' --wandler start "
+                               ">/dev/null 2>&1";
     const int r = std::system(befehl.c_str());
     (void)r;
   }

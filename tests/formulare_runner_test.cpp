@@ -147,4 +147,50 @@ TEST_F(FormRunner, CtrlConvertsTheFormAndTheReaderShowsIt) {
   EXPECT_EQ(rec_.warte("readerdc", 1), std::vector<Args>{{akte(".pdf")}});
 }
 
+TEST_F(FormRunner, TheConverterIsStartedWhileTheClerkChoosesOrTheDocumentIsWritten) {
+  // A launcher of ours at the Writer path (it carries the install script's mark)
+  // is asked to start the converter service once per entry the host calls; the
+  // driver's own writers do not ask again.
+  rec_.installiere(docgen::office::kWriter, "writer",
+                   "# bestattung-starter (a stand-in)\n" + kPdfSchreiben);
+  fs::create_directories(laufwerk_ / "DERA");  // the letter's folder
+  const std::string brief =
+      "HTML_Brief_1('Sehr geehrte Frau Schaefer, anbei die Unterlagen zur Trauerfeier.')";
+  struct Fall {
+    std::string was;
+    std::vector<std::string> argumente;
+    std::size_t writer;  // the calls of the Writer launcher, the service's start included
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {"the list window (left with Esc)", {"--choose", "0", "inditext", "F\\"}, 1},
+           {"the form chosen in the list window",
+            {"--choose", "2", "--keys", "ctrl", "--answer", "no", "inditext", "F\\"},
+            3},                                                    // and its PDF and ODT
+           {"HTML_Form_1", {"--answer", "no", "eval", kText}, 2},  // and Writer for editing
+           {"ODT_Form_1",
+            {"--answer", "no", "eval",
+             "ODT_Form_1('', '', '', '', '', '', '', ' ', 'F\\Trauerdruck.odt')"},
+            2},
+           {"HTML_Brief_1", {"eval", brief}, 2},
+       }) {
+    rec_.vergiss();
+    const auto r = lauf(f.argumente);
+    EXPECT_NE(r.rc, 2) << f.was << r.fehler;
+    const auto writer = rec_.warte("writer", f.writer);
+    EXPECT_EQ(writer.size(), f.writer) << f.was;
+    EXPECT_EQ(std::count(writer.begin(), writer.end(), Args{"--wandler", "start"}), 1) << f.was;
+  }
+  // Converting cold, nothing is started ahead: only Writer opens the form for editing.
+  ::setenv("BT_WANDLER", "kalt", 1);
+  rec_.vergiss();
+  std::string kalt = kText;
+  kalt.replace(kalt.find("F\\Test.txt"), 10, "F\\Kalt.txt");
+  const auto r = lauf({"--answer", "no", "eval", kalt});
+  ::unsetenv("BT_WANDLER");
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  EXPECT_EQ(rec_.warte("writer", 1),
+            std::vector<Args>{{daten_ / ("Scans/Dokumente/001001/Kalt/Kalt_001001_" +
+                                         plat::process::heute().dtoc() + ".html")}});
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "docgen/layout/variposition.h"
 #include "docgen/letters/html_brief.h"
 #include "docgen/office/umwandlung.h"
+#include "docgen/office/vorstart.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "docgen/tables/tabellenfunktionen.h"
@@ -229,6 +230,8 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   plat::rt::Array zeilen;
   for (std::string& z : drivers::index_zeilen(*index)) zeilen.emplace_back(std::move(z));
   std::string cFormName;
+  // The converter starts while the clerk chooses.
+  office::wandler_vorstarten();
   const int nummer = ListboxFenster(Value::liste(std::move(zeilen)), oDlg1, cFormName, Value(0.9));
   if (Value* host = plat::rt::finde_variable("cFormName")) *host = Value(cFormName);
   if (nummer == 0) return false;

@@ -7,6 +7,7 @@
 #include "docgen/fall/notiz.h"
 #include "docgen/layout/dokumentparameter.h"
 #include "docgen/office/umwandlung.h"
+#include "docgen/office/vorstart.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/belegt.h"
 #include "platform/files/datei_url.h"
@@ -106,6 +107,9 @@ bool HTML_Brief_1(const std::optional<std::string>& cFile,
                   const std::optional<std::string>& cFormSeite,
                   const std::optional<std::string>& cZeileCM,
                   const std::optional<std::string>& cNotiz_Bez) {
+  // Called directly (the driver takes html_brief()): the converter starts while
+  // the letter is written.
+  office::wandler_vorstarten();
   layout::Dokumentparameter p;
   const auto binde = [](const std::optional<std::string>& wert, std::string& ziel) {
     if (wert) ziel = *wert;

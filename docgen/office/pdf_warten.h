@@ -1,10 +1,12 @@
 // Waiting for a converter's file: the system learns that a conversion has
-// finished only from the file system. The wait looks at the file every 50 ms,
-// so the user waits no longer than the converter needs, and compares the
-// file's modification time with the start of the conversion at full
-// precision, so that a PDF written shortly before the start (in the same
-// second, too) is not taken for the new one. Sleeping and the clock go
-// through the clock seam (platform/process/uhr.h).
+// finished only from the file system. The wait is woken by the file system
+// (inotify on the file's folder) as soon as a file there is written or renamed
+// into place, and looks at the file every 50 ms besides (where the folder
+// cannot be watched, that is all it does), so the user waits no longer than
+// the converter needs. It compares the file's modification time with the
+// start of the conversion at full precision, so that a PDF written shortly
+// before the start (in the same second, too) is not taken for the new one.
+// Sleeping and the clock go through the clock seam (platform/process/uhr.h).
 //
 //   const auto start = plat::process::uhr().jetzt();
 //   office::starte(office::kWriter, ..., true);
@@ -32,14 +34,17 @@ inline constexpr std::chrono::milliseconds kPdfWartezeitKurz{10500};
 bool datei_neu_seit(std::string_view windows_pfad, plat::process::Uhr::Zeitpunkt start);
 
 // Looks at once and then every `blick` until `fertig` holds (true) or `grenze`
-// has passed since the call (false). `fortschritt`, when given, is called
-// after each look that did not find it done with the part of `grenze` that has
-// passed (0 to 1), for a progress bar.
+// has passed since the call (false); a change in the folder of the file
+// `beobachtet` (a Windows path), when given, brings the next look forward.
+// `fortschritt`, when given, is called after each look that did not find it
+// done with the part of `grenze` that has passed (0 to 1), for a progress bar.
 bool warte_bis(const std::function<bool()>& fertig, std::chrono::milliseconds grenze,
                std::chrono::milliseconds blick = kPdfBlick,
-               const std::function<void(double)>& fortschritt = {});
+               const std::function<void(double)>& fortschritt = {},
+               std::string_view beobachtet = {});
 
-// warte_bis() for the file being new since `start`, looked at every kPdfBlick.
+// warte_bis() for the file being new since `start`, looked at every kPdfBlick
+// and whenever its folder changes.
 bool warte_auf_neue_datei(std::string_view windows_pfad, plat::process::Uhr::Zeitpunkt start,
                           std::chrono::milliseconds grenze,
                           const std::function<void(double)>& fortschritt = {});

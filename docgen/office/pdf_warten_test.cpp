@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/files/dateizeit.h"
@@ -86,6 +88,31 @@ TEST_F(PdfWartenTest, AMissingPdfTimesOutAfterTheBoundWithTheBarFull) {
                                     [&](double a) { letzter = a; }));
   EXPECT_EQ(uhr_.geschlafen_hundertstel(), 1050);
   EXPECT_DOUBLE_EQ(letzter, 1.0);
+}
+
+// The real clock, counting the waits that the file system ended before their time.
+class WeckZaehler : public plat::process::EchteUhr {
+ public:
+  int geweckt = 0;
+  bool warte_auf(int fd, long hundertstel) override {
+    const bool frueher = EchteUhr::warte_auf(fd, hundertstel);
+    geweckt += frueher ? 1 : 0;
+    return frueher;
+  }
+};
+
+TEST_F(PdfWartenTest, TheFileSystemWakesTheWaitWhenTheConverterRenamesThePdfIntoPlace) {
+  WeckZaehler echt;
+  plat::process::UhrWechsel wechsel(echt);
+  const Uhr::Zeitpunkt start = echt.jetzt();
+  std::thread umwandler([&] {
+    std::this_thread::sleep_for(milliseconds(120));
+    bt::test::schreibe_bytes(ordner_ / ".~HTML_Brief.pdf.tmp", "%PDF-1.7");
+    std::rename((ordner_ / ".~HTML_Brief.pdf.tmp").c_str(), (ordner_ / "HTML_Brief.pdf").c_str());
+  });
+  EXPECT_TRUE(warte_auf_neue_datei("C:\\HTML_Brief.pdf", start, kPdfWartezeit));
+  umwandler.join();
+  EXPECT_GE(echt.geweckt, 1);
 }
 
 }  // namespace

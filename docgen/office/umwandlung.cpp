@@ -19,14 +19,17 @@ bool warte(const Umwandlung& u, const Warten& w, plat::process::Uhr::Zeitpunkt s
     return w.art == Warten::Art::Vorhanden ? plat::files::datei_existiert(u.ziel)
                                            : datei_neu_seit(u.ziel, start);
   };
-  if (!balken) return warte_bis(fertig, w.grenze, w.blick);
+  if (!balken) return warte_bis(fertig, w.grenze, w.blick, {}, u.ziel);
   int schritte = 1;
   balken->schritt();
-  return warte_bis(fertig, w.grenze, w.blick, [&](double anteil) {
-    for (const int soll = 1 + static_cast<int>(anteil * 21); schritte < soll && schritte <= 21;
-         ++schritte)
-      balken->schritt();
-  });
+  return warte_bis(
+      fertig, w.grenze, w.blick,
+      [&](double anteil) {
+        for (const int soll = 1 + static_cast<int>(anteil * 21); schritte < soll && schritte <= 21;
+             ++schritte)
+          balken->schritt();
+      },
+      u.ziel);
 }
 
 }  // namespace

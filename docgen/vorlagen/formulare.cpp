@@ -1,6 +1,7 @@
 #include "docgen/vorlagen/formulare.h"
 
 #include "docgen/forms/formulare.h"
+#include "docgen/office/vorstart.h"
 
 namespace docgen {
 namespace {
@@ -33,6 +34,9 @@ bool HTML_Form_1(const Value& cContainer, const Value& cFormular, const Value& c
                  const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
                  const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
                  const Value& cMail_Adr, const Value& cMail_Betr) {
+  // Called directly (the driver takes the form writers by another way): the
+  // converter starts while the form is written.
+  office::wandler_vorstarten();
   return forms::html_form(
       forms::FormVariante::Form1,
       form_parameter({&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM, &cNotiz_Bez,
@@ -43,6 +47,7 @@ bool HTML_Form_01(const Value& cContainer, const Value& cFormular, const Value& 
                   const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
                   const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
                   const Value& cMail_Adr, const Value& cMail_Betr) {
+  office::wandler_vorstarten();
   return forms::html_form(
       forms::FormVariante::Form01,
       form_parameter({&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM, &cNotiz_Bez,
@@ -53,6 +58,7 @@ bool ODT_Form_1(const Value& cContainer, const Value& cFormular, const Value& cF
                 const Value& cFSize, const Value& cFormSeite, const Value& cZeileCM,
                 const Value& cNotiz_Bez, const Value& cOrdner, const Value& cFile,
                 const Value& cMail_Adr, const Value& cMail_Betr) {
+  office::wandler_vorstarten();
   return forms::odt_form(
       form_parameter({&cContainer, &cFormular, &cFont, &cFSize, &cFormSeite, &cZeileCM, &cNotiz_Bez,
                       &cOrdner, &cFile, &cMail_Adr, &cMail_Betr}));
