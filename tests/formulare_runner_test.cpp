@@ -154,6 +154,8 @@ TEST_F(FormRunner, TheConverterIsStartedWhileTheClerkChoosesOrTheDocumentIsWritt
   rec_.installiere(docgen::office::kWriter, "writer",
                    "# bestattung-starter (a stand-in)\n" + kPdfSchreiben);
   fs::create_directories(laufwerk_ / "DERA");  // the letter's folder
+  // A service folder of this test, where no service runs.
+  ::setenv("BT_WANDLER_ORDNER", (laufwerk_ / "wandler").c_str(), 1);
   const std::string brief =
       "HTML_Brief_1('Sehr geehrte Frau Schaefer, anbei die Unterlagen zur Trauerfeier.')";
   struct Fall {
@@ -178,7 +180,7 @@ TEST_F(FormRunner, TheConverterIsStartedWhileTheClerkChoosesOrTheDocumentIsWritt
     EXPECT_NE(r.rc, 2) << f.was << r.fehler;
     const auto writer = rec_.warte("writer", f.writer);
     EXPECT_EQ(writer.size(), f.writer) << f.was;
-    EXPECT_EQ(std::count(writer.begin(), writer.end(), Args{"--wandler", "start"}), 1) << f.was;
+    EXPECT_EQ(std::count(writer.begin(), writer.end(), Args{"--wandler", "vorstart"}), 1) << f.was;
   }
   // Converting cold, nothing is started ahead: only Writer opens the form for editing.
   ::setenv("BT_WANDLER", "kalt", 1);
@@ -187,6 +189,7 @@ TEST_F(FormRunner, TheConverterIsStartedWhileTheClerkChoosesOrTheDocumentIsWritt
   kalt.replace(kalt.find("F\\Test.txt"), 10, "F\\Kalt.txt");
   const auto r = lauf({"--answer", "no", "eval", kalt});
   ::unsetenv("BT_WANDLER");
+  ::unsetenv("BT_WANDLER_ORDNER");
   EXPECT_EQ(r.rc, 0) << r.fehler;
   EXPECT_EQ(rec_.warte("writer", 1),
             std::vector<Args>{{daten_ / ("Scans/Dokumente/001001/Kalt/Kalt_001001_" +

@@ -8,9 +8,11 @@
 //       error). When no service runs, or it cannot help (LibreOffice could not
 //       load the file), the launcher's script beside it (swriter.sh) takes over:
 //       it starts the service or converts cold.
-//   swriter.exe --wandler status|stop|start
+//   swriter.exe --wandler status|stop|start|vorstart
 //       shows the service, ends it, or starts it (through the script) when it
-//       does not run. Status 3: it does not run.
+//       does not run: "start" returns when its LibreOffice is ready and shows
+//       the status, "vorstart" (the generator's, in the background) as soon as
+//       the service runs, silently. Status 3: it does not run.
 //   swriter.exe anything else
 //       the script (opening files for editing).
 //
@@ -29,11 +31,12 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/office_starter/wandler_dienst.h"
+#include "platform/process/wandlerdienst.h"
 
 namespace {
 
-using bt::starter::Code;
+namespace wandler = plat::process::wandler;
+using wandler::Code;
 
 // The install script rewrites or removes a launcher only when it finds this mark in it.
 [[gnu::used]] const char kMarke[] = "bestattung-starter: written by scripts/install-launchers.sh";
@@ -103,12 +106,12 @@ Code warm_umwandeln(const std::vector<std::string>& argumente, const std::string
   const auto beginn = std::chrono::steady_clock::now();
   const double seit_1970 =
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-  bt::starter::Verbindung verbindung(bt::starter::wandler_ordner());
+  wandler::Verbindung verbindung(wandler::wandler_ordner());
   if (!verbindung.offen()) return Code::NichtErreicht;
   char ordner[PATH_MAX];
   if (!::getcwd(ordner, sizeof ordner)) return Code::NichtErreicht;
-  const bt::starter::Ergebnis e =
-      verbindung.frage(bt::starter::umwandlungs_anfrage(argumente, ordner),
+  const wandler::Ergebnis e =
+      verbindung.frage(wandler::umwandlungs_anfrage(argumente, ordner),
                        [](std::string_view, std::string_view text) { melde(text); });
   const char* zeiten = std::getenv("BT_WANDLER_ZEITEN");
   if (e.code == Code::Fertig && zeiten && *zeiten) {
@@ -126,8 +129,8 @@ Code warm_umwandeln(const std::vector<std::string>& argumente, const std::string
 
 // --wandler status|stop: answered here when the service runs.
 int verwalten(const std::string& befehl) {
-  const std::string ordner = bt::starter::wandler_ordner();
-  bt::starter::Verbindung verbindung(ordner);
+  const std::string ordner = wandler::wandler_ordner();
+  wandler::Verbindung verbindung(ordner);
   if (!verbindung.offen()) {
     std::printf("Der Umwandlungsdienst l\xC3\xA4uft nicht.\n");
     return befehl == "stop" ? 0 : kLaeuftNicht;
@@ -142,7 +145,7 @@ int verwalten(const std::string& befehl) {
   if (!stop) return 0;
   // It ends once the conversions it holds are done.
   for (int i = 0; i < 1200; ++i) {
-    if (!bt::starter::Verbindung(ordner).offen()) {
+    if (!wandler::Verbindung(ordner).offen()) {
       std::printf("Der Umwandlungsdienst ist beendet.\n");
       return 0;
     }
@@ -159,8 +162,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> argumente(argv + 1, argv + argc);
   if (argumente.size() == 2 && argumente[0] == "--wandler") {
     if (argumente[1] == "status" || argumente[1] == "stop") return verwalten(argumente[1]);
-    if (argumente[1] == "start" && bt::starter::Verbindung(bt::starter::wandler_ordner()).offen())
-      return verwalten("status");
+    const bool laeuft = wandler::Verbindung(wandler::wandler_ordner()).offen();
+    if (argumente[1] == "start" && laeuft) return verwalten("status");
+    if (argumente[1] == "vorstart" && laeuft) return 0;
   } else if (const std::string ziel = umwandlungs_ziel(argumente); !ziel.empty()) {
     const char* route = std::getenv("BT_WANDLER");
     if (!route || std::string_view(route) != "kalt") {

@@ -6,6 +6,7 @@
 #include "docgen/office/aufrufe.h"
 #include "platform/files/dateien.h"
 #include "platform/process/programm.h"
+#include "platform/process/wandlerdienst.h"
 
 namespace docgen::office {
 namespace {
@@ -23,8 +24,11 @@ bool unser_starter() {
 void wandler_vorstarten() {
   const char* route = std::getenv("BT_WANDLER");
   if (route && std::string_view(route) == "kalt") return;
+  // A running service costs a look at its socket, nothing more.
+  namespace wandler = plat::process::wandler;
+  if (wandler::Verbindung(wandler::wandler_ordner()).offen()) return;
   if (!unser_starter()) return;
-  plat::process::starte_programm(kWriter, "--wandler start", true);
+  plat::process::starte_programm(kWriter, "--wandler vorstart", true);
 }
 
 }  // namespace docgen::office

@@ -5,8 +5,8 @@
 //
 //   office::wandler_vorstarten();   // returns at once
 //
-// It runs the Writer launcher with "--wandler start" in the background; the
-// launcher returns at once when the service runs. Nothing is started when the
+// When the service does not answer at its socket, it runs the Writer launcher
+// with "--wandler vorstart" in the background. Nothing is started when the
 // program at the Writer path is not our launcher (a LibreOffice or a program
 // of the office's own would not know the switch) or conversions go cold
 // (BT_WANDLER=kalt).

@@ -20,11 +20,12 @@ and it writes ORDNER/<name of DATEI>.<ZIEL> for every file, by one of two routes
 Every file is written beside its target and renamed onto it, so whoever polls for the
 target never sees half a file. The exit status is 0 when every target was written.
 
-    wandler.py [--programm SOFFICE] --wandler start|stop|status
+    wandler.py [--programm SOFFICE] --wandler start|vorstart|stop|status
 
-starts the service in the background and returns when its LibreOffice is ready, ends
-it (after the conversions it holds), or shows whether it runs, since when, how many
-conversions, its memory (exit status 3: not running).
+starts the service in the background and returns when its LibreOffice is ready
+("vorstart": as soon as the service runs, silently), ends it (after the conversions it
+holds), or shows whether it runs, since when, how many conversions, its memory (exit
+status 3: not running).
 
 Environment:
   BT_WANDLER_ORDNER     folder of the profiles, the service's log and process id
@@ -119,12 +120,14 @@ def verwalten(befehl, programm, mit_uno):
     except Unerreichbar as e:
         melde(str(e))
         return FEHLGESCHLAGEN
-    if befehl == "start":
+    if befehl in ("start", "vorstart"):
         if not mit_uno or os.environ.get("BT_WANDLER") == "kalt":
             melde("ohne python3-uno (oder mit BT_WANDLER=kalt) gibt es keinen Umwandlungsdienst")
             return FEHLGESCHLAGEN
         try:
             dienst_starten(ordner, programm)
+            if befehl == "vorstart":
+                return FERTIG
             if fragen(ordner, {"frage": "bereit"}, lambda _, text: melde(text))[0] != FERTIG:
                 return FEHLGESCHLAGEN
         except (Unerreichbar, OSError) as e:
@@ -152,7 +155,7 @@ def verwalten(befehl, programm, mit_uno):
             return FEHLGESCHLAGEN
         print("Der Umwandlungsdienst ist beendet.")
         return FERTIG
-    melde("Aufruf: wandler.py --wandler start|stop|status")
+    melde("Aufruf: wandler.py --wandler start|vorstart|stop|status")
     return 2
 
 

@@ -1,4 +1,4 @@
-#include "apps/office_starter/wandler_dienst.h"
+#include "platform/process/wandlerdienst.h"
 
 #include <errno.h>
 #include <sys/socket.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace bt::starter {
+namespace plat::process::wandler {
 
 namespace {
 
@@ -126,4 +126,4 @@ Ergebnis Verbindung::frage(
   }
 }
 
-}  // namespace bt::starter
+}  // namespace plat::process::wandler

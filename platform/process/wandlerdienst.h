@@ -1,13 +1,15 @@
-// Talking to the converter service (scripts/starter/wandler_dienst.py) from the
-// compiled launcher: where it listens, and one request with its answer.
+// Talking to the converter service (scripts/starter/wandler_dienst.py): where it
+// listens, whether it runs, and one request with its answer. The compiled
+// LibreOffice launcher converts through it; the generator looks whether the
+// service runs before it has it started.
 //
 // The service listens on an abstract local socket named after the user and its
 // folder (device and inode). A request is one JSON line; the answer is text
 // lines up to "ende CODE LIBREOFFICE_S WARTESCHLANGE_S":
 //
-//   bt::starter::Verbindung v(bt::starter::wandler_ordner());
+//   wandler::Verbindung v(wandler::wandler_ordner());
 //   if (v.offen()) {
-//     const auto e = v.frage(bt::starter::umwandlungs_anfrage(argumente, ordner),
+//     const auto e = v.frage(wandler::umwandlungs_anfrage(argumente, ordner),
 //                            [](std::string_view art, std::string_view text) { ... });
 //   }
 #pragma once
@@ -17,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bt::starter {
+namespace plat::process::wandler {
 
 // The codes of the answer's "ende" line, and what a caller makes of a service
 // that is not there or stops answering.
@@ -58,4 +60,4 @@ class Verbindung {
   int fd_ = -1;
 };
 
-}  // namespace bt::starter
+}  // namespace plat::process::wandler
