@@ -10,16 +10,18 @@
 //           service in the background) and the entry is chosen 3 s later, as a
 //           clerk would.
 //
-// Counters (ms): "warm", "kalt", "referenz"; "warm_verhaeltnis" warm / referenz,
-// "kalt_zu_warm" kalt / warm; the split of warm, from the converter's report of
-// the same run: "unser" from the choice until the Writer launcher begins (the
-// driver, the layout of 45 fields, the HTML, the launcher's start),
-// "warteschlange" and "libreoffice" as the converter service reports them,
-// "uebergabe" the rest (the launcher's request and the answer, the rename, the
-// look for the file).
+// Counters (ms): "warm", "kalt", "referenz"; "warm_verhaeltnis" the median of
+// warm / referenz of each run and the conversion asked right after it,
+// "kalt_zu_warm" the median of each cold run over the two warm runs just before
+// it (the machine is shared: the runs compared see the same load); the split of warm, from
+// the converter's report of the same run: "unser" from the choice until the Writer launcher begins
+// (the driver, the layout of 45 fields, the HTML, the launcher's start), "warteschlange" and
+// "libreoffice" as the converter service reports them, "uebergabe" the rest (the launcher's request
+// and the answer, the rename, the look for the file).
 //
 //   build/bench/inditext/bench_inditext
 #include <benchmark/benchmark.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -36,6 +38,7 @@
 #include "docgen/drivers/inditext.h"
 #include "docgen/host/host_daten.h"
 #include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "platform/files/dateiwaechter.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "platform/ui/benutzer.h"
@@ -138,10 +141,14 @@ class Buero {
     Sachbearbeiter sachbearbeiter(bedenkzeit);
     std::atomic<bool> fertig{false};
     std::atomic<double> da{0};
+    // Woken by the file system, so the moment the PDF is renamed into place is seen.
     std::thread waechter([&] {
+      plat::files::DateiWaechter aenderungen(ordner() + "/x.pdf");
       while (!fertig && da == 0) {
         if (!datei(".pdf").empty()) da = jetzt();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pollfd p{aenderungen.fd(), POLLIN, 0};
+        ::poll(&p, 1, 5);
+        aenderungen.leeren();
       }
     });
     {
@@ -150,6 +157,7 @@ class Buero {
     }
     fertig = true;
     waechter.join();
+    if (da == 0 && !datei(".pdf").empty()) da = jetzt();  // came as the driver returned
     warte_auf_odt();
     if (gewaehlt) *gewaehlt = sachbearbeiter.gewaehlt;
     return da == 0 ? 0 : da - sachbearbeiter.gewaehlt;
@@ -183,24 +191,28 @@ void WaehlenBisPdf(benchmark::State& state) {
     state.SkipWithError("LibreOffice's own conversion failed");
     return;
   }
-  std::vector<double> warm, kalt, unser, schlange, libreoffice, uebergabe, allein;
+  std::vector<double> warm, kalt, unser, schlange, libreoffice, uebergabe, allein, paare,
+      kalt_paare;
   for (auto _ : state) {
-    for (int i = 0; i < 7; ++i) {
-      double gewaehlt = 0;
-      const double t = b.waehle_bis_pdf(std::chrono::milliseconds(0), &gewaehlt);
-      const auto bericht = bt::bench::lies_bericht(b.bericht(), "pdf");
-      if (t <= 0 || !bericht || !bericht->warm) {
-        state.SkipWithError("the form was not converted warm");
-        return;
+    // Rounds of two warm runs (each followed by LibreOffice alone) and one cold
+    // run, so that the ratios compare runs that saw the same machine.
+    for (int runde = 0; runde < 7; ++runde) {
+      for (int i = 0; i < 2; ++i) {
+        double gewaehlt = 0;
+        const double t = b.waehle_bis_pdf(std::chrono::milliseconds(0), &gewaehlt);
+        const auto bericht = bt::bench::warte_auf_bericht(b.bericht(), "pdf");
+        if (t <= 0 || !bericht || !bericht->warm) {
+          state.SkipWithError("the form was not converted warm");
+          return;
+        }
+        warm.push_back(t);
+        schlange.push_back(bericht->warteschlange);
+        libreoffice.push_back(bericht->libreoffice);
+        unser.push_back(bericht->beginn - gewaehlt);
+        uebergabe.push_back(t - unser.back() - schlange.back() - libreoffice.back());
+        allein.push_back(referenz.sekunden(html));
+        paare.push_back(t / allein.back());
       }
-      warm.push_back(t);
-      schlange.push_back(bericht->warteschlange);
-      libreoffice.push_back(bericht->libreoffice);
-      unser.push_back(bericht->beginn - gewaehlt);
-      uebergabe.push_back(t - unser.back() - schlange.back() - libreoffice.back());
-      allein.push_back(referenz.sekunden(html));
-    }
-    for (int i = 0; i < 3; ++i) {
       b.wandler("stop");
       const double t = b.waehle_bis_pdf(std::chrono::seconds(3));
       if (t <= 0) {
@@ -208,14 +220,15 @@ void WaehlenBisPdf(benchmark::State& state) {
         return;
       }
       kalt.push_back(t);
+      kalt_paare.push_back(t / median({warm.end()[-2], warm.end()[-1]}));
     }
     state.SetIterationTime(median(warm));
   }
   state.counters["warm_ms"] = 1000 * median(warm);
   state.counters["kalt_ms"] = 1000 * median(kalt);
   state.counters["referenz_ms"] = 1000 * median(allein);
-  state.counters["warm_verhaeltnis"] = median(warm) / median(allein);
-  state.counters["kalt_zu_warm"] = median(kalt) / median(warm);
+  state.counters["warm_verhaeltnis"] = median(paare);
+  state.counters["kalt_zu_warm"] = median(kalt_paare);
   state.counters["unser_ms"] = 1000 * median(unser);
   state.counters["warteschlange_ms"] = 1000 * median(schlange);
   state.counters["libreoffice_ms"] = 1000 * median(libreoffice);

@@ -5,8 +5,9 @@
 // hidden and stored over UNO). Medians of the iterations.
 //
 // Counters (ms, medians): "gesamt" the call, "referenz" LibreOffice alone,
-// "verhaeltnis" gesamt / referenz; the split of gesamt: "libreoffice" and
-// "warteschlange" as the converter service reports them, "uebergabe" the rest of
+// "verhaeltnis" the median of gesamt / referenz of each call and the conversion
+// asked right after it (the machine is shared: pairs see the same load); the split of gesamt:
+// "libreoffice" and "warteschlange" as the converter service reports them, "uebergabe" the rest of
 // the launcher's time (its request and the answer, the rename), "unser" the rest
 // (the letter written, the launcher started, the PDF seen, the reader started).
 //
@@ -61,14 +62,14 @@ void HTML_Brief_1_warm(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> ganz, libreoffice, schlange, uebergabe, unser, allein;
+  std::vector<double> ganz, libreoffice, schlange, uebergabe, unser, allein, paare;
   for (auto _ : state) {
     fs::remove(bericht);
     const auto beginn = std::chrono::steady_clock::now();
     const bool ok = brief();
     const double t =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
-    const auto b = bt::bench::lies_bericht(bericht, "pdf");
+    const auto b = bt::bench::warte_auf_bericht(bericht, "pdf");
     if (!ok || !b || !b->warm || !lauf.benutzer().meldungen().empty()) {
       state.SkipWithError("the letter was not converted warm in time");
       return;
@@ -80,10 +81,11 @@ void HTML_Brief_1_warm(benchmark::State& state) {
     uebergabe.push_back(b->gesamt - b->libreoffice - b->warteschlange);
     unser.push_back(t - b->gesamt);
     allein.push_back(referenz.sekunden(dera + "/referenz.html"));
+    paare.push_back(t / allein.back());
   }
   state.counters["gesamt_ms"] = 1000 * median(ganz);
   state.counters["referenz_ms"] = 1000 * median(allein);
-  state.counters["verhaeltnis"] = median(ganz) / median(allein);
+  state.counters["verhaeltnis"] = median(paare);
   state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
   state.counters["warteschlange_ms"] = 1000 * median(schlange);
   state.counters["uebergabe_ms"] = 1000 * median(uebergabe);
@@ -94,6 +96,6 @@ BENCHMARK(HTML_Brief_1_warm)
     ->Name("HTML_Brief_1/warm")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(10);
+    ->Iterations(30);
 
 }  // namespace

@@ -110,4 +110,15 @@ inline std::optional<Bericht> lies_bericht(const std::string& datei, const std::
   return gefunden;
 }
 
+// The launcher writes its report after the answer, while the caller may have
+// seen the file already: waits up to 2 s for the line.
+inline std::optional<Bericht> warte_auf_bericht(const std::string& datei,
+                                                const std::string& endung) {
+  for (int i = 0; i < 200; ++i) {
+    if (auto b = lies_bericht(datei, endung)) return b;
+    ::usleep(10'000);
+  }
+  return std::nullopt;
+}
+
 }  // namespace bt::bench

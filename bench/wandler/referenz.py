@@ -7,8 +7,8 @@ running; each document is loaded hidden and stored with storeToURL, by two UNO c
     referenz.py PROFILORDNER
 
 reads one HTML path a line from standard input, converts it to PATH.pdf beside it, and
-answers with the seconds that load and store took, one line each ("bereit" once the
-instance runs). Without an import filter LibreOffice opens HTML as a web page; the PDF
+answers with the seconds that load and store took (closing the document afterwards is
+not counted), one line each ("bereit" once the instance runs). Without an import filter LibreOffice opens HTML as a web page; the PDF
 is the web PDF export with form fields. The benchmarks ask it between their own runs,
 so that both see the same machine.
 """
@@ -67,8 +67,9 @@ def main(profil):
             doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(datei), "_blank", 0,
                                                (eigenschaft("Hidden", True),))
             doc.storeToURL(uno.systemPathToFileUrl(datei + ".pdf"), speichern)
+            sekunden = time.monotonic() - beginn  # the PDF is there; closing is not counted
             doc.close(True)
-            print("%.4f" % (time.monotonic() - beginn), flush=True)
+            print("%.4f" % sekunden, flush=True)
         desktop.terminate()
         office.wait(30)
     finally:

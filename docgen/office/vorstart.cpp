@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "docgen/office/aufrufe.h"
 #include "platform/files/dateien.h"
+#include "platform/files/dateiwaechter.h"
 #include "platform/process/programm.h"
 #include "platform/process/wandlerdienst.h"
 
@@ -22,6 +24,13 @@ bool unser_starter() {
 }  // namespace
 
 void wandler_vorstarten() {
+  // The wait for the document's file will be woken by the file system; what the
+  // kernel takes its time to set up for that is set up meanwhile.
+  static const bool waechter = [] {
+    std::thread(plat::files::DateiWaechter::vorbereiten).detach();
+    return true;
+  }();
+  (void)waechter;
   const char* route = std::getenv("BT_WANDLER");
   if (route && std::string_view(route) == "kalt") return;
   // A running service costs a look at its socket, nothing more.

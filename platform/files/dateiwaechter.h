@@ -10,7 +10,9 @@
 //   }
 //
 // Where the folder cannot be watched (it does not exist, no inotify), fd() is
-// -1 and the waiter just keeps looking at its intervals.
+// -1 and the waiter just keeps looking at its intervals. The watchers share one
+// inotify instance of the process: one waiter at a time (a second one is woken
+// by the first one's changes too, or only at its next look).
 #pragma once
 
 #include <string_view>
@@ -30,8 +32,13 @@ class DateiWaechter {
   // Reads and forgets the changes reported so far.
   void leeren();
 
+  // Sets up what the first watcher of the process would otherwise set up on the
+  // way (the kernel takes its time over it); for a thread of its own ahead.
+  static void vorbereiten();
+
  private:
   int fd_ = -1;
+  int wd_ = -1;
 };
 
 }  // namespace plat::files

@@ -1,15 +1,19 @@
-// Starting host processes: fork and exec, with the exec's failure reported
-// back through a pipe that closes on a successful exec.
+// Starting host processes: detached ones with posix_spawn, waited-for ones
+// with fork and exec.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/process/programm.h"
+
+extern char** environ;
 
 namespace plat::process {
 namespace {
@@ -38,7 +42,7 @@ void melde_und_ende(int meldung_fd, int fehler) {
   ::_exit(127);
 }
 
-void fuehre_aus(char* const* argv, bool im_pfad, bool abgeloest, int meldung_fd) {
+void fuehre_aus(char* const* argv, bool im_pfad, int meldung_fd) {
   // Signals: a mask or ignored signals of the caller must not reach the program.
   sigset_t leer;
   sigemptyset(&leer);
@@ -46,20 +50,46 @@ void fuehre_aus(char* const* argv, bool im_pfad, bool abgeloest, int meldung_fd)
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   ::sigaction(SIGPIPE, &standard, nullptr);
-  if (abgeloest) {
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      if (null > 2) ::close(null);
-    }
-  }
   if (im_pfad)
     ::execvp(argv[0], argv);
   else
     ::execv(argv[0], argv);
   melde_und_ende(meldung_fd, errno);
+}
+
+// A detached start without copying the caller: posix_spawn (which does not
+// duplicate the caller's memory as fork does, so a large host starts a program
+// in a fraction of the time) in a session of its own, the standard streams on
+// /dev/null, signals as a new program expects them. A thread reaps the program
+// when it ends, so it never becomes a zombie and the caller does not wait.
+int starte_abgeloest(char* const* argv, bool im_pfad) {
+  posix_spawn_file_actions_t aktionen;
+  posix_spawnattr_t attribute;
+  posix_spawn_file_actions_init(&aktionen);
+  posix_spawnattr_init(&attribute);
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&aktionen, fd, "/dev/null", O_RDWR, 0);
+  sigset_t leer, standard;
+  sigemptyset(&leer);
+  sigemptyset(&standard);
+  sigaddset(&standard, SIGPIPE);
+  posix_spawnattr_setsigmask(&attribute, &leer);
+  posix_spawnattr_setsigdefault(&attribute, &standard);
+  posix_spawnattr_setflags(&attribute,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t kind = -1;
+  const int fehler = im_pfad ? ::posix_spawnp(&kind, argv[0], &aktionen, &attribute, argv, environ)
+                             : ::posix_spawn(&kind, argv[0], &aktionen, &attribute, argv, environ);
+  posix_spawnattr_destroy(&attribute);
+  posix_spawn_file_actions_destroy(&aktionen);
+  if (fehler == 0) {
+    std::thread([kind] {
+      int status = 0;
+      while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+  return ergebnis_von(fehler);
 }
 
 }  // namespace
@@ -72,7 +102,10 @@ int starte_host(const std::vector<std::string>& argv, bool asynchron, bool im_pf
   zeiger.reserve(kopie.size() + 1);
   for (std::string& a : kopie) zeiger.push_back(a.data());
   zeiger.push_back(nullptr);
+  if (asynchron) return starte_abgeloest(zeiger.data(), im_pfad);
 
+  // Waiting: the program shares the caller's streams; fork and exec, with the
+  // exec's failure reported back through a pipe that closes on a successful exec.
   int meldung[2];
   if (::pipe2(meldung, O_CLOEXEC) != 0) return kStartFehler;
   const pid_t kind = ::fork();
@@ -83,15 +116,7 @@ int starte_host(const std::vector<std::string>& argv, bool asynchron, bool im_pf
   }
   if (kind == 0) {
     ::close(meldung[0]);
-    if (asynchron) {
-      // A second fork detaches the program: its parent ends at once, so the
-      // caller reaps it here and the program is adopted by init.
-      ::setsid();
-      const pid_t enkel = ::fork();
-      if (enkel < 0) melde_und_ende(meldung[1], errno);
-      if (enkel > 0) ::_exit(0);
-    }
-    fuehre_aus(zeiger.data(), im_pfad, asynchron, meldung[1]);
+    fuehre_aus(zeiger.data(), im_pfad, meldung[1]);
   }
   ::close(meldung[1]);
   int fehler = 0;

@@ -172,14 +172,17 @@ class Arbeiter(threading.Thread):
         instanz = Instanz(self.dienst.programm, self.dienst.ordner / "profil",
                           "bestattung_wandler", sys.stderr)
         instanz.zeit_ueberschritten = False
+        beginn = time.monotonic()
         instanz.starten(max(self.zeitlimit, 30))
-        log("LibreOffice bereit (Prozess %d)" % instanz.pid)
+        log("LibreOffice bereit (Prozess %d) nach %.1f s" % (instanz.pid, time.monotonic() - beginn))
         if self.schlange.laenge() == 0:
+            beginn = time.monotonic()
             try:
                 self.mit_wache(instanz, lambda: instanz.aufwaermen(self.dienst.ordner / "aufwaermen"))
             except Abgestuerzt as e:
                 instanz.abschiessen()
                 raise Unerreichbar("LibreOffice ist beim Aufwärmen beendet worden") from e
+            log("LibreOffice aufgewärmt in %.1f s" % (time.monotonic() - beginn))
         self.instanz = instanz
         return instanz
 
@@ -260,6 +263,7 @@ class Arbeiter(threading.Thread):
                 self.umwandlungen += 1
                 umwandlung.libreoffice += time.monotonic() - beginn
                 umwandlung.fertig(FERTIG)
+                self.schliessen(instanz)
                 return
             except Fehler as e:
                 umwandlung.libreoffice += time.monotonic() - beginn
@@ -287,6 +291,16 @@ class Arbeiter(threading.Thread):
         text = "%s wurde nicht umgewandelt: %s" % (quelle, grund)
         log(text + " (auch im zweiten Versuch)")
         umwandlung.fertig(FEHLGESCHLAGEN, text)
+
+    def schliessen(self, instanz):
+        """Closes the converted document once its caller has the answer; an instance
+        that dies or hangs on it is replaced before the next conversion."""
+        try:
+            self.mit_wache(instanz, instanz.schliessen)
+        except Abgestuerzt:
+            log("LibreOffice (Prozess %d) ist beim Schließen eines Dokuments hängengeblieben "
+                "oder beendet worden; neuer Start" % instanz.pid)
+            instanz.abschiessen()
 
     def status(self):
         instanz = self.instanz

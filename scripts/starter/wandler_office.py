@@ -46,10 +46,21 @@ BILDZIELE = ("png", "jpg", "jpeg")
 
 # Loads a document hidden and read-only (no lock file beside it) and stores it with an
 # export filter in one go. Returns "" or what went wrong, led by "L " when the document
-# could not be loaded and "S " when it could not be stored.
+# could not be loaded and "S " when it could not be stored. The stored document stays
+# open until Schliessen(): the caller has the file renamed into place and answered
+# before LibreOffice spends its time on closing.
 BASIC_MODUL = """
+Global offen As Object
+
+Sub Schliessen()
+  On Error Resume Next
+  If Not IsNull(offen) Then offen.close(True)
+  offen = Nothing
+End Sub
+
 Function Umwandeln(quelle As String, ziel As String, filter As String, optionen As String, _
                    importfilter As String, filtertabelle As String, seitenbild As Boolean) As String
+  Schliessen()
   On Error GoTo Fehler
   Dim schritt As String
   schritt = "L "
@@ -92,7 +103,7 @@ Function Umwandeln(quelle As String, ziel As String, filter As String, optionen 
   speichern(1).Name = "Overwrite" : speichern(1).Value = True
   speichern(2).Name = "FilterOptions" : speichern(2).Value = optionen
   doc.storeToURL(ziel, speichern())
-  doc.close(True)
+  offen = doc
   Umwandeln = ""
   Exit Function
 Fehler:
@@ -203,6 +214,7 @@ class Instanz:
         self.proc = None
         self.desktop = None
         self.skript = None
+        self.schliessen_skript = None
         self.umwandlungen = 0
         self.abgeschossen = False
 
@@ -242,7 +254,7 @@ class Instanz:
                         "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.name)
                     self.desktop = kontext.ServiceManager.createInstanceWithContext(
                         "com.sun.star.frame.Desktop", kontext)
-                    self.skript = self.basic_einrichten(kontext)
+                    self.skript, self.schliessen_skript = self.basic_einrichten(kontext)
                     return self
                 except Exception:
                     if self.proc.poll() is not None:
@@ -267,8 +279,9 @@ class Instanz:
         standard.insertByName("Wandler", BASIC_MODUL)
         fabrik = dienste.createInstanceWithContext(
             "com.sun.star.script.provider.MasterScriptProviderFactory", kontext)
-        return fabrik.createScriptProvider("").getScript(
-            "vnd.sun.star.script:Standard.Wandler.Umwandeln?language=Basic&location=application")
+        anbieter = fabrik.createScriptProvider("")
+        adresse = "vnd.sun.star.script:Standard.Wandler.%s?language=Basic&location=application"
+        return anbieter.getScript(adresse % "Umwandeln"), anbieter.getScript(adresse % "Schliessen")
 
     def aufwaermen(self, ordner):
         """Converts a small form once, so that the next document is as quick as the
@@ -283,7 +296,16 @@ class Instanz:
         with contextlib.suppress(Fehler):
             self.umwandeln(ordner / "aufwaermen.html", ordner / "aufwaermen.pdf", endung,
                            filter_name, optionen, "")
+        self.schliessen()
         self.umwandlungen = gezaehlt
+
+    def schliessen(self):
+        """Closes the document that the last conversion stored (see BASIC_MODUL)."""
+        try:
+            self.schliessen_skript.invoke((), (), ())
+        except Exception as e:
+            if self.abgeschossen or self.beendet_sich(e):
+                raise Abgestuerzt(str(e)) from e
 
     def lebt(self):
         return self.proc is not None and self.proc.poll() is None
