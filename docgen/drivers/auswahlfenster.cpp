@@ -12,6 +12,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/auswahl.h"
 #include "platform/ui/benutzer.h"
+#include "platform/ui/wahl_tasten.h"
 
 namespace docgen {
 namespace {
@@ -124,8 +125,10 @@ int ButtonFenster(const plat::rt::Value& aInditxt, QWidget* oDlg1) {
       return 0;
     case Gewaehlt::Wie::Taste:
       setze_cString("!");
+      plat::ui::merke_wahltasten(g.tasten);
       return g.nummer;
     case Gewaehlt::Wie::Klick:
+      plat::ui::merke_wahltasten(g.tasten);
       return g.nummer;
     case Gewaehlt::Wie::Geschlossen:
       break;
@@ -149,8 +152,9 @@ int ListboxFenster(const plat::rt::Value& aInditxt, QWidget* oDlg1, std::string&
     return nummer >= 1 && nummer <= static_cast<int>(zeilen.size()) &&
            zeilen[static_cast<std::size_t>(nummer - 1)].text850.has_value();
   };
-  auto waehle = [&](int nummer) {
+  auto waehle = [&](int nummer, const plat::ui::Tastenstand& tasten = {}) {
     cFormName = *zeilen[static_cast<std::size_t>(nummer - 1)].text850;
+    plat::ui::merke_wahltasten(tasten);
     return nummer;
   };
   if (const std::string m = meldung_unwaehlbar(zeilen); !m.empty())
@@ -188,9 +192,9 @@ int ListboxFenster(const plat::rt::Value& aInditxt, QWidget* oDlg1, std::string&
       return 0;
     case Gewaehlt::Wie::Taste:
       setze_cString("!");
-      return waehlbar(g.nummer) ? waehle(g.nummer) : 0;
+      return waehlbar(g.nummer) ? waehle(g.nummer, g.tasten) : 0;
     case Gewaehlt::Wie::Klick:
-      return waehlbar(g.nummer) ? waehle(g.nummer) : 0;
+      return waehlbar(g.nummer) ? waehle(g.nummer, g.tasten) : 0;
     case Gewaehlt::Wie::Geschlossen:
       break;
   }

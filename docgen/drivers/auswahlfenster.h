@@ -5,7 +5,11 @@
 // own event loop until a choice is made or the window is closed. Both write
 // the host variable cString: "ESC" when the window is left with Esc, "!" when
 // it is left with Enter or F10 (the callers read it, together with the held
-// modifier keys, to tell the ways of leaving apart).
+// modifier keys, to tell the ways of leaving apart). The state of Shift, Ctrl
+// and Alt at the choosing event (Enter, F10, a click, a double click) is kept
+// with the choice for a caller's open plat::ui::WahlTastenRahmen, so that its
+// tests right after the choice see a key held at the choice as held, even
+// when it was let go before the window closed.
 //
 //   std::string cFormName;
 //   const int n = docgen::ListboxFenster(zeilen, fenster.zeichenflaeche(), cFormName, 0.9);

@@ -7,6 +7,7 @@
 
 #include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/inditext_index.h"
+#include "docgen/fall/geloescht.h"
 #include "docgen/forms/formulare.h"
 #include "docgen/layout/dokumentparameter.h"
 #include "docgen/layout/variposition.h"
@@ -23,7 +24,9 @@
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
+#include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
+#include "platform/ui/wahl_tasten.h"
 
 namespace docgen {
 namespace {
@@ -189,8 +192,29 @@ layout::Dokumentparameter mit_seite(const drivers::IndexEintrag& e, const std::s
   return p;
 }
 
+// The template of the chosen line, as its bytes (Windows-1252); nullopt after
+// a message naming the file when it is missing or cannot be read: a missing
+// template never becomes a blank document.
+std::optional<std::string> vorlage_lesen(const std::string& pfad, const std::string& zeile) {
+  if (!plat::files::datei_existiert(pfad)) {
+    meldung("Die Vorlage " + pfad + " gibt es nicht (" + zeile + ").\r\n" +
+            "Es wird kein Dokument geschrieben.");
+    return std::nullopt;
+  }
+  auto inhalt = plat::files::lies_datei(pfad);
+  if (!inhalt) {
+    meldung("Die Vorlage " + pfad + " l\x84sst sich nicht lesen (" + zeile + ").\r\n" +
+            "Es wird kein Dokument geschrieben.");
+  }
+  return inhalt;
+}
+
 bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
+  // No document for a case whose record is deleted.
+  if (fall::geloescht_gemeldet()) return false;
   plat::rt::Rahmen rahmen;
+  // Shift, Ctrl and Alt held at the choice count as held for this run.
+  const ui::WahlTastenRahmen tasten;
   const std::string cDatver = plat::rt::variablen_text("cDatver");
   const std::string cFAV = cFAV_wert.ist_text() ? cFAV_wert.text() : std::string();
   const std::string cFAVp = cFAV.substr(0, 1);
@@ -251,21 +275,24 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
 
   // 4. The mail recipient.
   e.cMail_Adr = mail_empfaenger(e.cMail_Adr, !v01);
+  const std::string zeile_im_index = "Zeile " + std::to_string(nummer) + " von " + index_name;
 
   // 5. Alt: edit instead of making a document.
-  if (ui::benutzer().gedrueckt(ui::Taste::Alt)) {
+  if (ui::gehalten(ui::Taste::Alt)) {
     bearbeiten(cDatver, index_pfad, e.cFile, v01);
     return false;
   }
 
   if (!v01) {
     // 6. No background: none given, not there, or Shift for the content alone.
-    if (!plat::files::datei_existiert(cDatver + e.cFormular) ||
-        ui::benutzer().gedrueckt(ui::Taste::Shift))
+    if (!plat::files::datei_existiert(cDatver + e.cFormular) || ui::gehalten(ui::Taste::Shift))
       e.cFormular.clear();
 
     // 7. ODT templates go to Writer with the case exported for it.
     if (gross_endet(e.cFile, ".ODT")) {
+      const std::string dera = "C:\\DERA\\" + e.cFile;
+      if (!plat::files::datei_existiert(dera) && !vorlage_lesen(cDatver + e.cFile, zeile_im_index))
+        return false;
       if (!FExport()) meldung("Daten-Export hat nicht geklappt!");
       layout::Dokumentparameter p = ohne_seite(e);
       p.cMail_Adr = e.cMail_Adr;
@@ -273,6 +300,10 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
       return forms::odt_form(p);
     }
   }
+
+  // The template must be there before anything is made from it.
+  const std::optional<std::string> vorlage = vorlage_lesen(cDatver + e.cFile, zeile_im_index);
+  if (!vorlage) return false;
 
   // 8. A background that is no PNG yet becomes one, once.
   if (!v01) {
@@ -298,10 +329,12 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   // 9. The template, from Windows-1252 into program text.
   std::string inhalt;
   try {
-    inhalt = tx::cp1252_to_cp850(plat::files::lies_datei(cDatver + e.cFile).value_or(""));
+    inhalt = tx::cp1252_to_cp850(*vorlage);
   } catch (const tx::ConversionError& f) {
-    meldung("Die Vorlage " + e.cFile + " enth\x84lt an Stelle " + std::to_string(f.position() + 1) +
-            " ein Zeichen, das das Programm nicht darstellen kann.");
+    meldung("Die Vorlage " + cDatver + e.cFile + " enth\x84lt in " +
+            tx::stelle_text(tx::textstelle(*vorlage, f.position(), tx::CodePage::Cp1252)) +
+            " das Zeichen " + tx::zeichen_name(*vorlage, f.position(), tx::CodePage::Cp1252) +
+            ", das das Programm nicht darstellen kann.\r\nEs wird kein Dokument geschrieben.");
     return false;
   }
 
@@ -343,7 +376,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
 
   // 13. The document: with Shift the content as a letter, else the form.
   layout::Dokumentparameter p = mit_seite(e, cContainer);
-  if (ui::benutzer().gedrueckt(ui::Taste::Shift)) {
+  if (ui::gehalten(ui::Taste::Shift)) {
     p.cFile = cContainer;
     return letters::html_brief(p);
   }

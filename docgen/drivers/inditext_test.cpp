@@ -344,11 +344,62 @@ TEST_F(Inditext, DerErstePlatzhalterWaehltDenFuellmodus) {
 
 TEST_F(Inditext, EineVorlageMitFremdemZeichenWirdAbgelehnt) {
   index("Brief.txt,,Arial,11pt,2cm,0\r\n");
-  bt::test::schreibe_bytes(host("Daten/F/Brief.txt"), "Betrag \x80 5");  // the euro sign
+  // The euro sign in line 2, column 8 (bytes before it in line 1 do not count).
+  bt::test::schreibe_bytes(host("Daten/F/Brief.txt"), "Guten Tag\r\nBetrag \x80 5");
   EXPECT_FALSE(lauf(1));
   ASSERT_EQ(meldungen().size(), 1u);
-  EXPECT_NE(meldungen()[0].find("Die Vorlage F\\Brief.txt enth"), std::string::npos);
+  EXPECT_EQ(plat::text::cp850_to_utf8(meldungen()[0]),
+            "Die Vorlage C:\\Daten\\F\\Brief.txt enthält in Zeile 2, Spalte 8 das Zeichen "
+            "Euro-Zeichen (U+20AC), das das Programm nicht darstellen kann.\r\n"
+            "Es wird kein Dokument geschrieben.");
   EXPECT_TRUE(nichts_geschrieben());
+}
+
+TEST_F(Inditext, EineFehlendeVorlageWirdGenanntUndNichtsGeschrieben) {
+  // A typo in the index: no blank form, no page image, no mail question.
+  index(
+      "Brief.txt,,Arial,11pt,2cm,0\r\nGrabantraq.txt,Seite.pdf,Arial,11pt,0cm,0.49cm\r\n"
+      "Druck.odt,,,,,,Druck\r\n");
+  datei("Seite.pdf", "%PDF");
+  for (bool v01 : {false, true}) {
+    if (v01) index("Brief.txt\r\nGrabantraq.txt,Seite.pdf\r\n", "Inditext.txt");
+    fall_.benutzer().leere_protokoll();
+    EXPECT_FALSE(lauf(2, v01));
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0],
+              "Die Vorlage C:\\Daten\\F\\Grabantraq.txt gibt es nicht (Zeile 2 von " +
+                  std::string(v01 ? "Inditext.txt" : "InditextF.txt") +
+                  ").\r\nEs wird kein Dokument geschrieben.");
+    EXPECT_TRUE(nichts_geschrieben());
+    EXPECT_TRUE(rec_.aufrufe("draw").empty());  // the background is not converted
+    EXPECT_FALSE(fs::exists(host("Daten/F/Seite.PNG")));
+  }
+  // An ODT template is looked for under C:\DERA and in the data folder.
+  fall_.benutzer().leere_protokoll();
+  EXPECT_FALSE(lauf(3));
+  EXPECT_EQ(meldungen(), std::vector<std::string>{"Die Vorlage C:\\Daten\\F\\Druck.odt gibt es "
+                                                  "nicht (Zeile 3 von InditextF.txt).\r\nEs wird "
+                                                  "kein Dokument geschrieben."});
+  EXPECT_TRUE(nichts_geschrieben());
+  EXPECT_TRUE(rec_.aufrufe("writer").empty());
+}
+
+TEST_F(Inditext, EinGeloeschterFallWirdGenanntUndNichtsGeschrieben) {
+  // The host still stands on the case after it was deleted elsewhere.
+  index("Brief.txt,,Arial,11pt,2cm,0\r\n");
+  datei("Brief.txt", "Guten Tag $(TRIM(1->name)) ");
+  plat::tables::tabelle(1)->loesche();
+  plat::tables::tabelle(1)->commit();
+  for (bool v01 : {false, true}) {
+    if (v01) index("Brief.txt,,Arial,11pt,2cm,0\r\n", "Inditext.txt");
+    fall_.benutzer().leere_protokoll();
+    fall_.benutzer().waehle(1);  // never asked: the list does not open
+    EXPECT_FALSE(v01 ? Inditext_01(nullptr, Value("F\\")) : Inditext_1(nullptr, Value("F\\")));
+    EXPECT_EQ(meldungen(),
+              std::vector<std::string>{
+                  "Der Fall 4711 ist gel\x94scht. Es wird kein Dokument geschrieben."});
+    EXPECT_TRUE(nichts_geschrieben());
+  }
 }
 
 TEST_F(Inditext, EinFehlenderIndexWirdGemeldet) {

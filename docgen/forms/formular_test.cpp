@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "docgen/office/aufrufe.h"
 #include "docgen/forms/formulare.h"
+#include "docgen/office/aufrufe.h"
 #include "docgen/vorlagen/formulare.h"
+#include "platform/expr/expr.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
 #include "platform/tables/arbeitsbereiche.h"
@@ -325,6 +326,28 @@ TEST_F(OdtFormular, AMissingTemplateIsNamedAndNothingGoesOn) {
       fall_.benutzer().meldungen(),
       std::vector<std::string>{"Die Vorlage C:\\Daten\\F\\Sterbefall.odt ist nicht vorhanden!"});
   EXPECT_EQ(protokoll().size(), 1u);  // no mail question after it
+}
+
+TEST_F(Formulare, NoWriterWritesForACaseWhoseRecordIsDeleted) {
+  // The host stands on the case record after it was deleted elsewhere.
+  fs::create_directories(host("DERA"));
+  bt::test::schreibe_bytes(host("Daten/Druck.odt"), "PK odt");
+  plat::tables::tabelle(1)->loesche();
+  plat::tables::tabelle(1)->commit();
+  for (const char* aufruf :
+       {"HTML_Form_1('Text', '', 'Arial', '12pt', '1cm', '0', 'Antrag', '', 'F\\Antrag.txt')",
+        "HTML_Form_01('Text', '', 'Arial', '12pt', '1cm', '0', 'Antrag', '', 'F\\Antrag.txt')",
+        "ODT_Form_1('', '', '', '', '', '', 'Druck', ' ', 'Druck.odt')",
+        "HTML_Brief_1('Ein Brief an die Familie, l\x84nger als f\x81nfzig Zeichen, als Text.')"}) {
+    fall_.benutzer().leere_protokoll();
+    EXPECT_FALSE(plat::expr::auswerten(aufruf).logisch()) << aufruf;
+    EXPECT_EQ(fall_.benutzer().meldungen(),
+              std::vector<std::string>{
+                  "Der Fall 4711 ist gel\x94scht. Es wird kein Dokument geschrieben."})
+        << aufruf;
+  }
+  EXPECT_FALSE(fs::exists(host("Daten/Scans")));
+  EXPECT_FALSE(fs::exists(host("DERA/HTML_Brief.html")));
 }
 
 TEST_F(Formulare, ShortPathIsThePathItselfWhenItExists) {

@@ -1,5 +1,6 @@
 // HTML_Form_1 and HTML_Form_01: the form document as HTML in the case folder,
 // then the delivery.
+#include "docgen/fall/geloescht.h"
 #include "docgen/fall/notiz.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_gemeinsam.h"
@@ -37,6 +38,7 @@ std::string ersetze_erstes(std::string s, char was, char durch) {
 }  // namespace
 
 bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
+  if (fall::geloescht_gemeldet()) return false;
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".txt", false);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".html");

@@ -3,6 +3,7 @@
 // then the delivery. Lfn2Sfn, the short-path utility, lives here too.
 #include <time.h>
 
+#include "docgen/fall/geloescht.h"
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
 #include "docgen/forms/formulare.h"
@@ -78,6 +79,7 @@ bool neue_kopie(const std::string& quelle, const std::string& ziel) {
 }  // namespace
 
 bool odt_form(const layout::Dokumentparameter& p) {
+  if (fall::geloescht_gemeldet()) return false;
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".ODT", true);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".odt");

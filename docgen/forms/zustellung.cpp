@@ -17,6 +17,7 @@
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/datum.h"
+#include "platform/ui/wahl_tasten.h"
 
 namespace docgen::forms {
 namespace {
@@ -26,7 +27,7 @@ using plat::rt::Value;
 using plat::ui::Taste;
 
 plat::ui::Benutzer& benutzer() { return plat::ui::benutzer(); }
-bool gedrueckt(Taste t) { return benutzer().gedrueckt(t); }
+bool gedrueckt(Taste t) { return plat::ui::gehalten(t); }
 bool existiert(std::string_view programm) { return plat::files::datei_existiert(programm); }
 
 // The conversion's argument text, the case folder as its output folder.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "docgen/fall/geloescht.h"
 #include "docgen/fall/notiz.h"
 #include "docgen/layout/dokumentparameter.h"
 #include "docgen/office/umwandlung.h"
@@ -19,6 +20,7 @@
 #include "platform/text/ersetzen.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
+#include "platform/ui/wahl_tasten.h"
 
 namespace docgen {
 namespace {
@@ -125,6 +127,7 @@ bool HTML_Brief_1(const std::optional<std::string>& cFile,
 }
 
 bool letters::html_brief(const layout::Dokumentparameter& p) {
+  if (fall::geloescht_gemeldet()) return false;
   const std::string& datei = p.cFile;
   std::string formular = p.cFormular;
   BriefSeite seite;
@@ -189,7 +192,7 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
     return false;
   }
 
-  if (plat::ui::benutzer().gedrueckt(plat::ui::Taste::Ctrl) || enthaelt(dokument, "<INPUT")) {
+  if (plat::ui::gehalten(plat::ui::Taste::Ctrl) || enthaelt(dokument, "<INPUT")) {
     als_pdf();
   } else if (office::starte(office::kWriter, kBriefHtml, true) != 0) {
     meldung(office::kKeinLibreOffice);

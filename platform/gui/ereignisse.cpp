@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace plat::gui {
@@ -80,6 +81,11 @@ bool Ereignisschleife::eventFilter(QObject* objekt, QEvent* ereignis) {
     case QEvent::KeyRelease:
       unterwegs_ = nullptr;
       return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      umschalter_ = static_cast<QMouseEvent*>(ereignis)->modifiers();
+      return false;
     case QEvent::KeyPress: {
       // A key press travels up to the parents when the focused element
       // ignores it; only its first receiver counts. The focus may have moved
@@ -94,8 +100,11 @@ bool Ereignisschleife::eventFilter(QObject* objekt, QEvent* ereignis) {
       unterwegs_ = ereignis;
       unterwegs_ziel_ = w;
       auto* k = static_cast<QKeyEvent*>(ereignis);
+      umschalter_ = k->modifiers();
       if (!behandler_) return false;
-      return behandler_({EREIGNIS_TASTATUR, tastencode(*k), 0, w});
+      Ereignis e{EREIGNIS_TASTATUR, tastencode(*k), 0, w};
+      e.grundtaste = tastencode(k->key(), Qt::NoModifier);
+      return behandler_(e);
     }
     default:
       return false;

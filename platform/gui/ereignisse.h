@@ -47,6 +47,9 @@ struct Ereignis {
   int p1 = 0;
   int p2 = 0;
   QWidget* ziel = nullptr;  // the element the event belongs to
+  // A key event: the key's code as if no modifier were held (Enter also for
+  // Shift+Enter, whose own code is TASTE_KEINE).
+  int grundtaste = TASTE_KEINE;
 };
 
 // Runs one window's event loop. Every key press meant for an element of the
@@ -70,6 +73,11 @@ class Ereignisschleife : public QObject {
   // Posts a close request for `fenster` to the application's event queue.
   static void schliessen_anfordern(QWidget* fenster);
 
+  // Shift, Ctrl and Alt as they were held at the last key press or mouse
+  // button event in the window (the one being handled, inside a handler or a
+  // slot it triggers).
+  Qt::KeyboardModifiers umschalter() const { return umschalter_; }
+
  protected:
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
@@ -78,6 +86,7 @@ class Ereignisschleife : public QObject {
   Behandler behandler_;
   QEventLoop schleife_;
   bool ende_ = false;
+  Qt::KeyboardModifiers umschalter_;
   const QEvent* unterwegs_ = nullptr;  // the key press being delivered
   QPointer<QWidget> unterwegs_ziel_;   // its first receiver
 };

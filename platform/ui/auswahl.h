@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/wahl_tasten.h"
+
 namespace plat::ui {
 
 struct Auswahl {
@@ -41,6 +43,8 @@ struct Gewaehlt {
   };
   Wie wie = Wie::Geschlossen;
   int nummer = 0;  // the chosen entry, from 1; 0 for none
+  // Shift, Ctrl and Alt as they were held at the choosing event.
+  Tastenstand tasten;
 };
 
 class Auswahlanzeige {

@@ -18,6 +18,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
+#include "platform/ui/wahl_tasten.h"
 #include "testing/fenster/qt_testumgebung.h"
 #include "widgets/dialog/tzdialog.h"
 
@@ -308,6 +309,75 @@ TEST(ListboxFenster, EscEnterF10DoubleClickAndTheCloseBox) {
     EXPECT_EQ(cFormName, fall.cFormName) << fall.name;
     EXPECT_EQ(u.cString(), fall.cString) << fall.name;
     EXPECT_TRUE(u.benutzer.protokoll().empty()) << fall.name;
+  }
+}
+
+// Shift, Ctrl and Alt as they were held at Enter, F10 or the double click
+// are kept with the choice: let go before the window closes (as every key
+// press here is), they still count as held inside the caller's frame.
+TEST(ListboxFenster, ModifierKeysAreTakenWithTheChoice) {
+  const auto mit = [](Qt::Key k, Qt::KeyboardModifiers m) {
+    return [k, m](TzDialog&) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+  };
+  using T = plat::ui::Tastenstand;
+  struct Fall {
+    const char* name;
+    std::function<void(TzDialog&)> schritte;
+    int ergebnis;
+    T tasten;
+  };
+  const std::vector<Fall> faelle = {
+      {"Enter", mit(Qt::Key_Return, Qt::NoModifier), 1, T{}},
+      {"Shift+Enter", mit(Qt::Key_Return, Qt::ShiftModifier), 1, T{true, false, false}},
+      {"Ctrl+Enter (keypad)", mit(Qt::Key_Enter, Qt::ControlModifier), 1, T{false, true, false}},
+      {"Alt+F10", mit(Qt::Key_F10, Qt::AltModifier), 1, T{false, false, true}},
+      {"Ctrl+Shift+Enter", mit(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier), 1,
+       T{true, true, false}},
+      {"Shift with a double click",
+       [](TzDialog& f) {
+         auto* l = f.zeichenflaeche()->findChild<QListWidget*>();
+         const QPoint p = l->visualItemRect(l->item(1)).center();
+         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+         QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::ShiftModifier, p);
+       },
+       2, T{true, false, false}},
+      {"Esc with Alt keeps nothing", mit(Qt::Key_Escape, Qt::AltModifier), 0, T{}},
+  };
+  for (const Fall& fall : faelle) {
+    Umgebung u;
+    const plat::ui::WahlTastenRahmen rahmen;
+    sobald_offen(fall.schritte);
+    std::string cFormName;
+    EXPECT_EQ(ListboxFenster(liste(kFormulare), &u.besitzer, cFormName, Value(0.9)), fall.ergebnis)
+        << fall.name;
+    EXPECT_EQ(plat::ui::wahltasten(), fall.tasten) << fall.name;
+    for (auto t : {plat::ui::Taste::Shift, plat::ui::Taste::Ctrl, plat::ui::Taste::Alt}) {
+      EXPECT_FALSE(u.benutzer.gedrueckt(t)) << fall.name;  // nothing is held any more
+      EXPECT_EQ(plat::ui::gehalten(t), fall.tasten.hat(t)) << fall.name;
+    }
+  }
+  // Without a frame the keys of a choice are not kept.
+  Umgebung u;
+  sobald_offen(mit(Qt::Key_Return, Qt::ShiftModifier));
+  std::string cFormName;
+  EXPECT_EQ(ListboxFenster(liste(kFormulare), &u.besitzer, cFormName), 1);
+  EXPECT_FALSE(plat::ui::gehalten(plat::ui::Taste::Shift));
+}
+
+TEST(ButtonFenster, ModifierKeysAreTakenWithTheChoice) {
+  Umgebung u;
+  for (const bool klick : {false, true}) {
+    const plat::ui::WahlTastenRahmen rahmen;
+    sobald_offen([klick](TzDialog& f) {
+      auto knoepfe = f.zeichenflaeche()->findChildren<QPushButton*>();
+      if (klick)
+        QTest::mouseClick(knoepfe.at(1), Qt::LeftButton, Qt::AltModifier);
+      else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_EQ(ButtonFenster(liste(kBriefe), &u.besitzer), klick ? 2 : 1);
+    EXPECT_TRUE(plat::ui::gehalten(klick ? plat::ui::Taste::Alt : plat::ui::Taste::Ctrl));
+    EXPECT_FALSE(plat::ui::gehalten(plat::ui::Taste::Shift));
   }
 }
 

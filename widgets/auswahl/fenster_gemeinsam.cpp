@@ -32,6 +32,18 @@ void einrichten(TzDialog& fenster, const plat::ui::Auswahl& a) {
   fenster.setze_maximieren(false);
 }
 
+plat::ui::Tastenstand tastenstand(Qt::KeyboardModifiers umschalter) {
+  plat::ui::Tastenstand t;
+  t.shift = umschalter.testFlag(Qt::ShiftModifier);
+  t.ctrl = umschalter.testFlag(Qt::ControlModifier);
+  t.alt = umschalter.testFlag(Qt::AltModifier);
+  return t;
+}
+
+bool waehlt(const plat::gui::Ereignis& e) {
+  return e.grundtaste == plat::gui::TASTE_ENTER || e.grundtaste == plat::gui::TASTE_F10;
+}
+
 void anzeige_noetig(const plat::ui::Auswahl& a) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   throw plat::ui::KeineWahl(plat::ui::keine_anzeige(a));

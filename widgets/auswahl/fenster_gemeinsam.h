@@ -28,6 +28,12 @@ int pixel(double wert);
 // no maximise box.
 void einrichten(TzDialog& fenster, const plat::ui::Auswahl& a);
 
+// Shift, Ctrl and Alt of a Qt event, as the choice keeps them.
+plat::ui::Tastenstand tastenstand(Qt::KeyboardModifiers umschalter);
+
+// Enter or F10, with or without modifier keys: the keys that choose.
+bool waehlt(const plat::gui::Ereignis& e);
+
 // Fails with plat::ui::KeineWahl when no window can be shown (no QApplication).
 void anzeige_noetig(const plat::ui::Auswahl& a);
 

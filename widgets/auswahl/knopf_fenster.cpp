@@ -3,6 +3,7 @@
 // the focus (at first the top one); Esc leaves it.
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "widgets/auswahl/fenster_gemeinsam.h"
@@ -25,6 +26,7 @@ Gewaehlt knopf_fenster(const plat::ui::Auswahl& a) {
   QWidget* flaeche = fenster.zeichenflaeche();
   const Groesse fl = fenster.flaeche_groesse();
   Gewaehlt ergebnis;
+  std::unique_ptr<Ereignisschleife> schleife;
   std::vector<QPushButton*> knoepfe;
   for (int i = 1; i <= n; ++i) {
     const std::string& text = a.eintraege[static_cast<std::size_t>(i - 1)];
@@ -33,33 +35,29 @@ Gewaehlt knopf_fenster(const plat::ui::Auswahl& a) {
     platziere(knopf, {10, 30 * (n - i + 1)}, {std::max(0, fl.breite - 10), 24});
     knopf->setFocusPolicy(Qt::StrongFocus);
     knopf->setAutoDefault(false);
-    QObject::connect(knopf, &QPushButton::clicked, &fenster, [&ergebnis, &fenster, i] {
-      ergebnis = {Gewaehlt::Wie::Klick, i};
+    QObject::connect(knopf, &QPushButton::clicked, &fenster, [&ergebnis, &fenster, &schleife, i] {
+      ergebnis = {Gewaehlt::Wie::Klick, i, tastenstand(schleife->umschalter())};
       Ereignisschleife::schliessen_anfordern(&fenster);
     });
     knoepfe.push_back(knopf);
   }
 
-  Ereignisschleife schleife(&fenster, [&](const Ereignis& e) {
+  schleife = std::make_unique<Ereignisschleife>(&fenster, [&](const Ereignis& e) {
     if (e.code != EREIGNIS_TASTATUR) return false;
-    switch (e.p1) {
-      case TASTE_ESC:
-        ergebnis = {Gewaehlt::Wie::Esc, 0};
-        Ereignisschleife::schliessen_anfordern(&fenster);
-        return true;
-      case TASTE_ENTER:
-      case TASTE_F10: {
-        const auto fokus = std::find(knoepfe.begin(), knoepfe.end(), e.ziel);
-        ergebnis = {Gewaehlt::Wie::Taste,
-                    fokus == knoepfe.end() ? 0 : static_cast<int>(fokus - knoepfe.begin()) + 1};
-        Ereignisschleife::schliessen_anfordern(&fenster);
-        return true;
-      }
-      default:
-        return false;
+    if (e.p1 == TASTE_ESC) {
+      ergebnis = {Gewaehlt::Wie::Esc, 0, {}};
+      Ereignisschleife::schliessen_anfordern(&fenster);
+      return true;
     }
+    if (!waehlt(e)) return false;
+    const auto fokus = std::find(knoepfe.begin(), knoepfe.end(), e.ziel);
+    ergebnis = {Gewaehlt::Wie::Taste,
+                fokus == knoepfe.end() ? 0 : static_cast<int>(fokus - knoepfe.begin()) + 1,
+                tastenstand(schleife->umschalter())};
+    Ereignisschleife::schliessen_anfordern(&fenster);
+    return true;
   });
-  modal_laufen(fenster, knoepfe.empty() ? nullptr : knoepfe.front(), schleife);
+  modal_laufen(fenster, knoepfe.empty() ? nullptr : knoepfe.front(), *schleife);
   return ergebnis;
 }
 

@@ -3,6 +3,7 @@
 // marked entry; an entry that cannot be chosen is shown greyed and does
 // nothing; Esc leaves the window.
 #include <QListWidget>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/schrift.h"
@@ -57,33 +58,33 @@ Gewaehlt listen_fenster(const plat::ui::Auswahl& a) {
   fenster.update();
 
   Gewaehlt ergebnis;
-  // Chooses the entry of that number, when it can be chosen.
+  std::unique_ptr<Ereignisschleife> schleife;
+  // Chooses the entry of that number, when it can be chosen, with the
+  // modifier keys held at the choosing event.
   auto waehle = [&](int nummer, Gewaehlt::Wie wie) {
     if (!waehlbar(nummer)) return;
-    ergebnis = {wie, nummer};
+    ergebnis = {wie, nummer, tastenstand(schleife->umschalter())};
     Ereignisschleife::schliessen_anfordern(&fenster);
   };
   QObject::connect(liste, &QListWidget::itemDoubleClicked, &fenster, [&](QListWidgetItem* item) {
     waehle(liste->row(item) + 1, Gewaehlt::Wie::Klick);
   });
 
-  Ereignisschleife schleife(&fenster, [&](const Ereignis& e) {
+  schleife = std::make_unique<Ereignisschleife>(&fenster, [&](const Ereignis& e) {
     if (e.code != EREIGNIS_TASTATUR) return false;
-    switch (e.p1) {
-      case TASTE_ESC:
-        ergebnis = {Gewaehlt::Wie::Esc, 0};
-        Ereignisschleife::schliessen_anfordern(&fenster);
-        return true;
-      case TASTE_ENTER:
-      case TASTE_F10:
-        // On an entry that cannot be chosen the key does nothing.
-        waehle(liste->currentRow() + 1, Gewaehlt::Wie::Taste);
-        return true;
-      default:
-        return false;
+    if (e.p1 == TASTE_ESC) {
+      ergebnis = {Gewaehlt::Wie::Esc, 0, {}};
+      Ereignisschleife::schliessen_anfordern(&fenster);
+      return true;
     }
+    if (waehlt(e)) {
+      // On an entry that cannot be chosen the key does nothing.
+      waehle(liste->currentRow() + 1, Gewaehlt::Wie::Taste);
+      return true;
+    }
+    return false;
   });
-  modal_laufen(fenster, liste, schleife);
+  modal_laufen(fenster, liste, *schleife);
   plat::process::uhr().schlafe(5);
   return ergebnis;
 }
