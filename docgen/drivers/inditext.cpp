@@ -338,7 +338,9 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     return false;
   }
 
-  // 10. to 12. Filling.
+  // 10. to 12. Filling. Faulty placeholders are reported with their place in
+  // the template.
+  placeholders::Vorlage vorlage_ort(cDatver + e.cFile, inhalt);
   std::string cContainer;
   const bool fliesstext = val(e.cZeileCM) == 0;
   // The filling mode of the layout: the one the run variable cAusfuell holds
@@ -351,7 +353,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   };
   const auto positioniert = [&] {
     layout::positioniere(inhalt, cContainer, e.cFont, e.cFSize, e.cZeileCM, layout::Variante::k1,
-                         modus);
+                         modus, &vorlage_ort);
   };
   if (!v01) {
     const drivers::ErsterPlatzhalter erster = drivers::erster_platzhalter(inhalt);
@@ -370,7 +372,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     if (!fliesstext) setze_modus(erster.cVariable == "''" ? "HTML" : "PDF");
   }
   if (fliesstext)
-    cContainer = VariFunkErsatz_1(inhalt);
+    cContainer = placeholders::ersetze(inhalt, &vorlage_ort);
   else
     positioniert();
 

@@ -342,6 +342,46 @@ TEST_F(Inditext, DerErstePlatzhalterWaehltDenFuellmodus) {
   EXPECT_NE(html.find("Musterfrau"), std::string::npos);
 }
 
+// Every faulty placeholder of the run is named with the template, its line
+// and column and what is wrong; the fields around them keep their values.
+TEST_F(Inditext, JederFehlerhaftePlatzhalterWirdMitSeinemOrtGemeldet) {
+  index("Brief.txt,,Arial,11pt,2cm,0\r\nAntrag.txt,,Arial,11pt,0cm,0.49cm\r\n");
+  datei("Brief.txt", "Name $(1->nmae) und $(TRIM(1->name))\r\nOrt $(cGibtEsNicht) Ende");
+  datei("Antrag.txt",
+        "$(TRIM(1->name),820,215,1070) \r\n  $(cGibtEsNicht,820,215,1170) "
+        "$(TRIM(1->vorname),820,215,1270 \r\n$(TRIM(1->name),820,215,1370) ");
+  const std::string ohne_klammer =
+      "Die schlie\xE1"
+      "ende Klammer \")\" des Platzhalters fehlt.";
+  const struct {
+    int wahl;
+    std::vector<std::string> orte;
+  } faelle[] = {
+      {1,
+       {"C:\\Daten\\F\\Brief.txt, Zeile 1, Spalte 6: Feld nicht vorhanden: 1->nmae",
+        "C:\\Daten\\F\\Brief.txt, Zeile 1, Spalte 21: Nach der schlie\xE1"
+        "enden Klammer \")\" fehlt das Leerzeichen.",
+        "C:\\Daten\\F\\Brief.txt, Zeile 2, Spalte 5: Variable nicht vorhanden: cGibtEsNicht"}},
+      {2,
+       {"C:\\Daten\\F\\Antrag.txt, Zeile 2, Spalte 3: Variable nicht vorhanden: cGibtEsNicht",
+        "C:\\Daten\\F\\Antrag.txt, Zeile 2, Spalte 32: " + ohne_klammer}},
+  };
+  for (const auto& f : faelle) {
+    fall_.benutzer().leere_protokoll();
+    lauf(f.wahl);
+    std::vector<std::string> orte;
+    for (const std::string& m : meldungen()) {
+      // The place is the message's last line.
+      if (m.rfind("Fehler bei der Variablen:", 0) == 0) orte.push_back(m.substr(m.rfind("\n") + 1));
+    }
+    EXPECT_EQ(orte, f.orte) << f.wahl;
+  }
+  // The form's fields after the faulty ones keep their boxes.
+  const std::string html = bt::test::lies_bytes(akte("Antrag", ".html"));
+  EXPECT_NE(html.find("top:10.23cm"), std::string::npos) << html;
+  EXPECT_NE(html.find("top:13.23cm"), std::string::npos) << html;
+}
+
 TEST_F(Inditext, EineVorlageMitFremdemZeichenWirdAbgelehnt) {
   index("Brief.txt,,Arial,11pt,2cm,0\r\n");
   // The euro sign in line 2, column 8 (bytes before it in line 1 do not count).

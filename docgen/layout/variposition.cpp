@@ -69,7 +69,7 @@ class Layout final : public placeholders::Leser {
     layout::berechne(lauf_.schrift);
   }
 
-  std::string laufen(std::string_view text);
+  std::string laufen(std::string_view text, placeholders::Vorlage* vorlage);
 
   // The placeholder runs from "$" through the ")" of the first ") ".
   Ausgang lies(const std::string& text, std::size_t p, const placeholders::Finder& finde) override;
@@ -178,10 +178,11 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
     feld.texthoehe_cm = zahl_standard(rt::Value(zahl / 100)) + "cm";
     return a;
   }
-  const std::string typ = plat::expr::typ_pruefen(e);
-  if (std::string_view("UE").find(typ) != std::string_view::npos) {
-    plat::ui::benutzer().meldung("Fehler bei der Variablen:" + e);
+  const plat::expr::Typpruefung typ = plat::expr::typ_pruefen_begruendet(e);
+  if (std::string_view("UE").find(typ.typ) != std::string_view::npos) {
     a.art = Ausgang::kFehler;
+    a.ausdruck = std::move(e);
+    a.grund = typ.grund;
     return a;
   }
   if (zahl < 20) {
@@ -194,13 +195,13 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
   return a;
 }
 
-std::string Layout::laufen(std::string_view text) {
+std::string Layout::laufen(std::string_view text, placeholders::Vorlage* vorlage) {
   run_variablen();
   lauf_.schrift.zeichen_mm = FontBreite(lauf_.schrift.font, lauf_.schrift.fsize, "M");
   // A bar over the middle of the desktop, 20 steps, while the fields are laid out.
   if (v1()) balken_ = plat::ui::zeige_fortschritt(1, 20);
 
-  std::string aus = placeholders::abtasten(text, {") "}, *this);
+  std::string aus = placeholders::abtasten(text, {") "}, *this, vorlage);
   balken_.reset();
   return aus;
 }
@@ -211,6 +212,18 @@ Ausgang Layout::lies(const std::string& text, std::size_t p, const placeholders:
   const std::size_t bis = p + e.size() + 1;
   feld_ = Feld();
   rt::setze_variable("cVariable", e);
+  // A placeholder that runs into the next one, or has no end, is faulty
+  // before anything of it is evaluated; the next one is read on its own.
+  if (auto f =
+          placeholders::fehlendes_ende(text, p, q == npos ? text.size() : q + 1, q != npos, bis)) {
+    Ausgang a;
+    a.art = Ausgang::kFehler;
+    // Without any ") " after it, it takes its own text, not only the "$".
+    a.bis = q == npos ? f->ende : f->bis;
+    a.ausdruck = f->geschnitten ? text.substr(p + 1, f->bis - p - 1) : e;
+    a.grund = std::move(f->grund);
+    return a;
+  }
   Ausgang a = platzhalter(std::move(e), feld_);
   a.bis = bis;
   return a;
@@ -227,11 +240,11 @@ void Layout::angenommen(const std::string& wert) {
 std::string layout::positioniere(std::string_view cString, std::string& cContainer,
                                  std::string_view cFont, std::string_view cFSize,
                                  std::string_view cZeileCM, Variante variante,
-                                 Ausfuellung ausfuellung) {
+                                 Ausfuellung ausfuellung, placeholders::Vorlage* vorlage) {
   const placeholders::Verschachtelung tiefe(verschachtelung);
   if (tiefe.zu_tief()) return std::string(cString);
   Layout layout(cContainer, variante, cFont, cFSize, cZeileCM, ausfuellung);
-  return layout.laufen(cString);
+  return layout.laufen(cString, vorlage);
 }
 
 std::string VariPosition_1(std::string_view cString, std::string& cContainer,

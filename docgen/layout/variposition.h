@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "docgen/layout/markup.h"
+#include "docgen/placeholders/vorlage.h"
 
 namespace docgen {
 
@@ -56,10 +57,12 @@ std::string VariPosition_01(std::string_view cString, std::string& cContainer,
 namespace layout {
 
 // The layout of either variant with the filling mode given; VariPosition_1
-// is this with the mode of `cAusfuell`, VariPosition_01 without a mode.
+// is this with the mode of `cAusfuell`, VariPosition_01 without a mode. With
+// `vorlage` (the template `cString` is), every faulty placeholder is reported
+// with its place in the template and what is wrong, and recorded there.
 std::string positioniere(std::string_view cString, std::string& cContainer, std::string_view cFont,
                          std::string_view cFSize, std::string_view cZeileCM, Variante variante,
-                         Ausfuellung ausfuellung);
+                         Ausfuellung ausfuellung, placeholders::Vorlage* vorlage = nullptr);
 
 }  // namespace layout
 

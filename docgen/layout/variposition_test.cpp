@@ -106,6 +106,74 @@ TEST_F(VariPositionTest, AFaultyPlaceholderNeverSwallowsTheFieldsAfterIt) {
   EXPECT_NE(m.find(">Garten</div>"), std::string::npos) << m;
 }
 
+// A placeholder without its ")" or the blank after it used to take every
+// field up to the next ") " with it (and with it their boxes in the PDF): it
+// is faulty on its own now, reported with its place in the definition, and
+// the fields after it keep their boxes.
+TEST_F(VariPositionTest, APlaceholderWithoutItsEndTakesNoFieldWithIt) {
+  const std::string definition =
+      "Name    $(TRIM(1->name),250,1200)\r\n"
+      "Vorname $(1->vorname,250,1300) \r\n"
+      "Ort     $(cName,250,1400 \r\n"
+      "Datum   $(1->betrag,250,1500) \r\n"
+      "Ende    $(cName,250,1600)";
+  placeholders::Vorlage vorlage("C:\\Daten\\F\\Antrag.txt", definition);
+  std::string container;
+  const std::string text =
+      layout::positioniere(definition, container, "Courier New", "10", "0.5cm",
+                           layout::Variante::k1, layout::Ausfuellung::kPdf, &vorlage);
+  EXPECT_NE(container.find(">Karl</div>"), std::string::npos) << container;
+  EXPECT_NE(container.find(">150.00</div>"), std::string::npos) << container;
+  EXPECT_EQ(container.find("Musterfrau"), std::string::npos) << container;
+  EXPECT_EQ(text,
+            "Name    X X X X X\r\nVorname Karl \r\nOrt     X X X X X \r\nDatum   150.00 \r\n"
+            "Ende    X X X X X");
+  const std::string ohne_blank =
+      "Nach der schlie\xE1"
+      "enden Klammer \")\" fehlt das Leerzeichen.";
+  const std::string ohne_klammer =
+      "Die schlie\xE1"
+      "ende Klammer \")\" des Platzhalters fehlt.";
+  EXPECT_EQ(fall_.benutzer().meldungen(),
+            (std::vector<std::string>{"Fehler bei der Variablen:(TRIM(1->name),250,1200)\r\n"
+                                      "C:\\Daten\\F\\Antrag.txt, Zeile 1, Spalte 9: " +
+                                          ohne_blank,
+                                      "Fehler bei der Variablen:(cName,250,1400\r\n"
+                                      "C:\\Daten\\F\\Antrag.txt, Zeile 3, Spalte 9: " +
+                                          ohne_klammer,
+                                      "Fehler bei der Variablen:\r\n"
+                                      "C:\\Daten\\F\\Antrag.txt, Zeile 5, Spalte 9: " +
+                                          ohne_blank}));
+  EXPECT_EQ(vorlage.befunde().size(), 3u);
+
+  // A "$(" in a quoted text is part of the expression, not the next field.
+  fall_.benutzer().leere_protokoll();
+  std::string zurueck;
+  const std::string m = layout("$(STR(LEN('a $(b'),1),250,1200) $(cName,250,1300) ", &zurueck);
+  EXPECT_EQ(zurueck, "5 Garten ");
+  EXPECT_TRUE(fall_.benutzer().meldungen().empty());
+}
+
+// A definition that lays itself out ends at once, as one faulty placeholder
+// with one message; the fields around it are laid out.
+TEST_F(VariPositionTest, ALayoutThatCallsItselfEndsWithOneMessage) {
+  fall_.setze_variable("cRek", "$(VariPosition_1(cRek,@cBox,'Arial','10'),250,1200) ");
+  fall_.setze_variable("cBox", "");
+  std::string text;
+  const std::string m = layout(
+      "$(cName,250,1000) $(VariPosition_1(cRek,@cBox,'Arial','10'),250,1200) "
+      "$(1->vorname,250,1300) $(VariPosition_1(cRek,@cBox,'Arial','10'),250,1400) ",
+      &text);
+  EXPECT_EQ(text, "Garten X X X X X Karl X X X X X ");
+  EXPECT_NE(m.find(">Garten</div>"), std::string::npos);
+  EXPECT_NE(m.find(">Karl</div>"), std::string::npos);
+  EXPECT_EQ(fall_.benutzer().meldungen(),
+            std::vector<std::string>{
+                "Fehler bei der Variablen:(VariPosition_1(cRek,@cBox,'Arial','10'),250,1200)\r\n"
+                "Der Platzhalter ruft die Ersetzung oder das Layout immer wieder auf sich selbst "
+                "auf; abgebrochen."});
+}
+
 TEST_F(VariPositionTest, AFontDirectiveChangesTheFollowingFields) {
   const std::string m =
       layout("$(cName,250,1200) $(FNT_set(@cFS,'20',@cFF,'Arial')) $(cName,250,1300) ");

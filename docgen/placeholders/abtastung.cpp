@@ -4,13 +4,77 @@
 #include <vector>
 
 #include "docgen/placeholders/textlauf.h"
+#include "platform/expr/fehler.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen::placeholders {
+namespace {
+
+// Scans running at once (any kind) and the account of the current
+// placeholder of the outermost one.
+int laufende_scans = 0;
+std::size_t lesebudget = 0;
+bool durchgegangen_ = false;
+
+}  // namespace
+
+bool Verschachtelung::zu_tief() const {
+  if (tiefe_ <= kMaxVerschachtelung) return false;
+  durchgegangen_ = true;
+  return true;
+}
+
+Abtastlauf::Abtastlauf() : aussen_(laufende_scans == 0) {
+  ++laufende_scans;
+  if (aussen_) durchgegangen_ = false;
+}
+
+Abtastlauf::~Abtastlauf() {
+  --laufende_scans;
+  if (aussen_) durchgegangen_ = false;
+}
+
+void Abtastlauf::platzhalter_beginnt() {
+  lesebudget = kLesebudget;
+  durchgegangen_ = false;
+}
+
+bool Abtastlauf::darf_lesen() {
+  if (durchgegangen_) return false;
+  if (lesebudget == 0) {
+    durchgegangen_ = true;
+    return false;
+  }
+  --lesebudget;
+  return true;
+}
+
+bool Abtastlauf::durchgegangen() { return durchgegangen_; }
+
+std::string Abtastlauf::grund() {
+  return "Der Platzhalter ruft die Ersetzung oder das Layout immer wieder auf sich selbst auf; "
+         "abgebrochen.";
+}
+
+void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage* vorlage,
+                  std::size_t stelle, bool zeigen, bool grund_immer) {
+  std::string text = "Fehler bei der Variablen:" + ausdruck;
+  if (vorlage) {
+    vorlage->befund(stelle, grund);
+    if (!vorlage->meldungen) return;
+    text += "\r\n" + vorlage->ort(stelle) + ": " + grund;
+  } else if (grund_immer) {
+    text += "\r\n" + grund;
+  }
+  if (zeigen) plat::ui::benutzer().meldung(text);
+}
 
 std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
-                     Leser& leser) {
+                     Leser& leser, Vorlage* vorlage) {
   constexpr auto npos = std::string_view::npos;
+  Abtastlauf lauf;
+  // Only the outermost scan knows where its text stands in the template.
+  if (!lauf.aussen()) vorlage = nullptr;
   std::string aus;
   aus.reserve(text.size());
   Rest rest(text);
@@ -24,19 +88,55 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
   };
   Tiefen tiefen;
   std::size_t budget = budget_fuer(text.size());
+  std::size_t verschub = 0;  // added at the buffer's front so far
   bool gemeldet = false;
+  bool durchgegangen_gemeldet = false;
 
   for (;;) {
     const std::size_t p = sucher.front().finde(rest.buf(), rest.anf());
     if (p == npos) break;
+    if (!lauf.aussen() && !lauf.darf_lesen()) break;  // the rest stays as it is
     aus.append(rest.buf(), rest.anf(), p - rest.anf());
-    const int tiefe = tiefen.an(p);
+    const Tiefen::Stand stand = tiefen.an(p);
+    const std::size_t ursprung = stand.ursprung != npos ? stand.ursprung : p - verschub;
 
-    Ausgang a = leser.lies(rest.buf(), p, finde);
+    if (lauf.aussen()) lauf.platzhalter_beginnt();
+    if (vorlage) vorlage->aktuell = ursprung;
+    Ausgang a;
+    try {
+      a = leser.lies(rest.buf(), p, finde);
+    } catch (const plat::expr::AuswertungAbbruch&) {
+      // The check goes on past an error, which the error handling has shown
+      // (and the check has noted); a run ends there.
+      if (!vorlage || vorlage->meldungen) throw;
+      const std::size_t zu = finde(") ", p);
+      a = Ausgang{Ausgang::kFehler, zu == npos ? rest.ende() : zu + 1, {}, {}, {}};
+    }
+    if (vorlage) vorlage->aktuell = npos;
+    if (!lauf.aussen() && Abtastlauf::durchgegangen()) {
+      rest.vor(p);
+      break;
+    }
+    if (lauf.aussen() && Abtastlauf::durchgegangen()) {
+      // Nested scans ran away inside this placeholder: it counts as faulty,
+      // said once per call.
+      a.art = Ausgang::kFehler;
+      a.ausdruck = leser.fehlername();
+      melde_fehler(a.ausdruck, Abtastlauf::grund(), vorlage, ursprung, !durchgegangen_gemeldet,
+                   true);
+      durchgegangen_gemeldet = true;
+    } else if (a.art == Ausgang::kFehler && !a.grund.empty()) {
+      melde_fehler(a.ausdruck, a.grund, vorlage, ursprung);
+    }
+
     const bool liest_wieder = a.art == Ausgang::kWert && a.text.find('$') != npos;
-    if (liest_wieder && (tiefe >= kMaxTiefe || a.text.size() > budget)) {
+    if (liest_wieder && (stand.tiefe >= kMaxTiefe || a.text.size() > budget)) {
       // A value that keeps producing placeholders: stop reading it again.
-      if (!gemeldet) plat::ui::benutzer().meldung("Fehler bei der Variablen:" + leser.fehlername());
+      if (!gemeldet) {
+        melde_fehler(leser.fehlername(),
+                     "Der Wert erzeugt immer neue Platzhalter; er wird nicht weiter gelesen.",
+                     vorlage, ursprung);
+      }
       gemeldet = true;
       a.art = Ausgang::kFehler;
     }
@@ -60,10 +160,11 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
     if (const std::size_t d = rest.ersetze_vorn(bis, a.text); d != 0) {
       for (auto& s : sucher) s.verschiebe(d);
       tiefen.verschiebe(d);
+      verschub += d;
       ende += d;
     }
     for (auto& s : sucher) s.geschrieben(ende);
-    tiefen.neu(ende, tiefe + 1);
+    tiefen.neu(ende, {stand.tiefe + 1, ursprung});
   }
   aus.append(rest.buf(), rest.anf(), npos);
   return aus;

@@ -3,8 +3,15 @@
 // reader made of it in its place. A value that holds a "$" is read again from
 // its start. The guards live here too: a value that keeps producing
 // placeholders ends as one faulty placeholder (re-reading depth and a budget
-// of re-read text), and a scan started from inside an evaluated expression of
-// a scan of the same kind stops past a fixed nesting depth.
+// of re-read text), a scan started from inside an evaluated expression of a
+// scan of the same kind stops past a fixed nesting depth, and the scans
+// nested inside one placeholder of the outermost scan share a budget of
+// work, so that a template that calls the replacement or the layout on
+// itself ends quickly, as one faulty placeholder.
+//
+// The scan reports every faulty placeholder: the message box "Fehler bei der
+// Variablen:" + its expression, and, when the caller names the template
+// (Vorlage), where it stands and what is wrong.
 //
 // The scan keeps the finished part of the text apart and rewrites only the
 // front of the rest, and its searches remember their answers, so that it is
@@ -18,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "docgen/placeholders/vorlage.h"
 #include "docgen/placeholders/zerlegung.h"
 
 namespace docgen::placeholders {
@@ -32,6 +40,9 @@ struct Ausgang {
   Art art = kWeg;
   std::size_t bis = 0;  // where the placeholder ends in the scanned text
   std::string text;     // the value (kWert)
+  // kFehler: the expression the message names, and what is wrong with it.
+  std::string ausdruck;
+  std::string grund;
 };
 
 // The caller's side of a scan.
@@ -59,12 +70,26 @@ class Leser {
 // kMaxTiefe, or one that would take the re-read text beyond budget_fuer(the
 // text's size), counts as faulty: the message box "Fehler bei der
 // Variablen:" + the reader's fehlername() (once per scan) and "X X X X X".
+// With `vorlage` (the template that `text` is), every message also says
+// where the placeholder stands and what is wrong, and the finding is recorded
+// there; placeholders inside re-read values are placed at the placeholder of
+// the template whose value they came from.
 std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
-                     Leser& leser);
+                     Leser& leser, Vorlage* vorlage = nullptr);
+
+// Shows the message for a faulty placeholder ("Fehler bei der Variablen:" +
+// `ausdruck`), unless `zeigen` is false, and with `vorlage` records the
+// finding at index `stelle` of its text and says there where it stands and
+// what is wrong (`grund`); without one the message says what is wrong only
+// when `grund_immer` is set.
+void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage* vorlage,
+                  std::size_t stelle, bool zeigen = true, bool grund_immer = false);
 
 // Scans started from inside an evaluated expression of a scan of the same
 // kind, counted in `tiefe` (one counter per kind): past kMaxVerschachtelung
-// the scan is not to run, and its caller returns the text as it is.
+// the scan is not to run, and its caller returns the text as it is. A scan
+// nested that deep is taken for one that calls itself without end (see
+// Abtastlauf).
 class Verschachtelung {
  public:
   static constexpr int kMaxVerschachtelung = 32;
@@ -74,10 +99,42 @@ class Verschachtelung {
   Verschachtelung(const Verschachtelung&) = delete;
   Verschachtelung& operator=(const Verschachtelung&) = delete;
 
-  bool zu_tief() const { return tiefe_ > kMaxVerschachtelung; }
+  bool zu_tief() const;
 
  private:
   int& tiefe_;
+};
+
+// One scan of any kind, counted while it runs, and the work of the scans
+// nested inside one placeholder of the outermost scan. Those share a budget
+// of kLesebudget placeholder reads; when it is spent, or a scan nests past
+// kMaxVerschachtelung, the placeholder of the outermost scan has run away:
+// the nested scans stop at once (leaving the rest of their text as it is) and
+// say nothing more, and the outermost scan reports that placeholder once per
+// call as faulty. The pass-by-pass yardstick keeps the same account.
+class Abtastlauf {
+ public:
+  static constexpr std::size_t kLesebudget = 100000;
+
+  Abtastlauf();
+  ~Abtastlauf();
+  Abtastlauf(const Abtastlauf&) = delete;
+  Abtastlauf& operator=(const Abtastlauf&) = delete;
+
+  // The outermost scan, not one started from inside an evaluated expression.
+  bool aussen() const { return aussen_; }
+  // The outermost scan begins a placeholder: a fresh budget.
+  void platzhalter_beginnt();
+  // A nested scan is about to read a placeholder: false when it is to stop.
+  bool darf_lesen();
+  // The current placeholder of the outermost scan has run away.
+  static bool durchgegangen();
+
+  // What is wrong with a placeholder that ran away.
+  static std::string grund();
+
+ private:
+  bool aussen_;
 };
 
 }  // namespace docgen::placeholders

@@ -17,12 +17,12 @@ int verschachtelung = 0;
 class Ersetzung final : public placeholders::Leser {
  public:
   placeholders::Ausgang lies(const std::string& text, std::size_t p,
-                            const placeholders::Finder& finde) override {
-    placeholders::Zerlegung z = placeholders::zerlege(text, p, finde);
-    plat::rt::setze_variable("cVariable", z.ausdruck);
-    placeholders::Ausgang a{placeholders::Ausgang::kWert, p + z.laenge, placeholders::wert_text(z)};
-    ausdruck_ = std::move(z.ausdruck);
-    return a;
+                             const placeholders::Finder& finde) override {
+    placeholders::Ersatz e = placeholders::ersetze_platzhalter(text, p, finde);
+    ausdruck_ = std::move(e.analysiert);
+    if (e.fehler)
+      return {placeholders::Ausgang::kFehler, e.bis, {}, std::move(e.ausdruck), std::move(e.grund)};
+    return {placeholders::Ausgang::kWert, e.bis, std::move(e.text), {}, {}};
   }
 
   std::string fehlername() override { return ausdruck_; }
@@ -33,14 +33,16 @@ class Ersetzung final : public placeholders::Leser {
 
 }  // namespace
 
-std::string VariFunkErsatz_1(std::string_view cString) {
-  const placeholders::Verschachtelung tiefe(verschachtelung);
+std::string placeholders::ersetze(std::string_view cString, Vorlage* vorlage) {
+  const Verschachtelung tiefe(verschachtelung);
   if (tiefe.zu_tief()) return std::string(cString);
 
   plat::rt::Rahmen rahmen;
   rahmen.erzeuge("cVariable", std::string());
   Ersetzung ersetzung;
-  return placeholders::abtasten(cString, {") ", "') ", "),", ", ", " ", " \t"}, ersetzung);
+  return abtasten(cString, {") ", "') ", "),", ", ", " ", " \t"}, ersetzung, vorlage);
 }
+
+std::string VariFunkErsatz_1(std::string_view cString) { return placeholders::ersetze(cString); }
 
 }  // namespace docgen

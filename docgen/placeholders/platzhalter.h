@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "docgen/placeholders/vorlage.h"
 #include "platform/runtime/value.h"
 
 namespace docgen {
@@ -22,6 +23,15 @@ namespace docgen {
 // every input. An error inside an evaluated expression propagates
 // (plat::expr::AuswertungAbbruch).
 std::string VariFunkErsatz_1(std::string_view cString);
+
+namespace placeholders {
+
+// VariFunkErsatz_1 on the text of the template `vorlage` (null: none named):
+// every faulty placeholder is reported with its place in the template and
+// what is wrong, and recorded there.
+std::string ersetze(std::string_view cString, Vorlage* vorlage = nullptr);
+
+}  // namespace placeholders
 
 // Width and decimals of the table field named by "alias->feld" (or a work-area
 // number, with or without one enclosing pair of parentheses) as a two-element

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "docgen/placeholders/referenz.h"
+#include "docgen/placeholders/vorlage.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
 #include "testing/fall/testfall.h"
@@ -138,6 +139,96 @@ TEST_F(Platzhalter, EinWertDerSichSelbstEnthaeltEndet) {
   EXPECT_EQ(r.substr(0, 3), "A x");
   EXPECT_EQ(r.substr(r.size() - 2), " B");
   EXPECT_EQ(meldungen().size(), 1u);
+}
+
+// With the template named, every faulty placeholder is reported with its line
+// and column and what is wrong; a placeholder that runs into the next one
+// ends before it, so that the next one keeps its value.
+TEST_F(Platzhalter, FehlerhafteSindMitZeileSpalteUndGrundGemeldet) {
+  struct Pruefung {
+    const char* vorlage;
+    const char* erwartet;
+    std::vector<std::string> befunde;  // "Zeile 1, Spalte 6: ..."
+  };
+  const std::vector<Pruefung> faelle = {
+      {"Name $(1->nmae) und $(TRIM(1->name)) ",
+       "Name X X X X X und Musterfrau ",
+       {"Zeile 1, Spalte 6: Feld nicht vorhanden: 1->nmae"}},
+      {"A\r\n  $(cGibtEsNicht) $(Fehlt()) ",
+       "A\r\n  X X X X X X X X X X ",
+       {"Zeile 2, Spalte 3: Variable nicht vorhanden: cGibtEsNicht",
+        "Zeile 2, Spalte 19: Funktion nicht vorhanden: Fehlt"}},
+      // The blank after ")" is missing: the line break stays, the next placeholder counts.
+      {"$(TRIM(1->name))\r\n$(cOrt) ",
+       "X X X X X\r\nHamburg ",
+       {"Zeile 1, Spalte 1: Nach der schlie\xE1"
+        "enden Klammer \")\" fehlt das Leerzeichen."}},
+      // The ")" is missing: what the grammar replaces (up to the first blank) goes.
+      {"$(1->name\tStadt $(cOrt) ",
+       "X X X X X Hamburg ",
+       {"Zeile 1, Spalte 1: Die schlie\xE1"
+        "ende Klammer \")\" des Platzhalters fehlt."}},
+      {"Ende $(cOrt)",
+       "Ende X X X X X",
+       {"Zeile 1, Spalte 6: Nach der schlie\xE1"
+        "enden Klammer \")\" fehlt das Leerzeichen."}},
+      // In a value that is read again: placed at the template's placeholder.
+      {"x\r\n $(cFalsch) ",
+       "x\r\n A X X X X X ",
+       {"Zeile 2, Spalte 2: Variable nicht vorhanden: cNichts"}},
+  };
+  fall_.setze_variable("cFalsch", "A $(cNichts) ");
+  for (const auto& f : faelle) {
+    fall_.benutzer().leere_protokoll();
+    placeholders::Vorlage v("C:\\Daten\\F\\Brief.txt", f.vorlage);
+    EXPECT_EQ(placeholders::ersetze(f.vorlage, &v), f.erwartet) << f.vorlage;
+    std::vector<std::string> befunde;
+    for (const auto& b : v.befunde())
+      befunde.push_back("Zeile " + std::to_string(b.zeile) + ", Spalte " +
+                        std::to_string(b.spalte) + ": " + b.text);
+    EXPECT_EQ(befunde, f.befunde) << f.vorlage;
+    // One message box each, naming the template and the place.
+    const auto m = meldungen();
+    ASSERT_EQ(m.size(), f.befunde.size()) << f.vorlage;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      EXPECT_EQ(m[i].substr(m[i].find("\r\n") + 2), "C:\\Daten\\F\\Brief.txt, " + f.befunde[i]);
+      EXPECT_EQ(m[i].rfind("Fehler bei der Variablen:", 0), 0u);
+    }
+  }
+}
+
+// A template that calls the replacement on itself ends at once: the
+// placeholder is faulty, with one message for the call, and the rest of the
+// template is replaced as usual; the pass-by-pass loop says the same.
+TEST_F(Platzhalter, EineErsetzungDieSichSelbstAufruftEndetMitEinerMeldung) {
+  fall_.setze_variable("cRek", "<$(VariFunkErsatz_1(cRek)) >");
+  // Not deep but wide: each level calls itself three times, ten levels deep.
+  int tiefe = 0;
+  plat::rt::registriere_funktion("Breit", [&](plat::rt::Argumente& a) {
+    if (tiefe >= 10) return Value("x");
+    ++tiefe;
+    const Value r(VariFunkErsatz_1(a.at(0).wert.text()));
+    --tiefe;
+    return r;
+  });
+  fall_.setze_variable("cBreit", "$(Breit(cBreit)) $(Breit(cBreit)) $(Breit(cBreit)) ");
+  for (const char* rek : {"VariFunkErsatz_1(cRek)", "Breit(cBreit)"}) {
+    const std::string vorlage =
+        std::string("A $(") + rek + ") B $(cOrt) $(" + rek + ") $(cGibtEsNicht) ";
+    fall_.benutzer().leere_protokoll();
+    EXPECT_EQ(VariFunkErsatz_1(vorlage), "A X X X X X B Hamburg X X X X X X X X X X ") << rek;
+    const auto linear = meldungen();
+    ASSERT_EQ(linear.size(), 2u) << rek;
+    EXPECT_EQ(linear[0], "Fehler bei der Variablen:(" + std::string(rek) +
+                             ")\r\nDer Platzhalter ruft die Ersetzung oder das Layout immer "
+                             "wieder auf sich selbst auf; abgebrochen.");
+    EXPECT_EQ(linear[1], "Fehler bei der Variablen:(cGibtEsNicht)");
+
+    fall_.benutzer().leere_protokoll();
+    EXPECT_EQ(placeholders::ersetze_durchlaufweise(vorlage),
+              "A X X X X X B Hamburg X X X X X X X X X X ");
+    EXPECT_EQ(meldungen(), linear);
+  }
 }
 
 // The linear loop gives the same text and the same messages as replacing pass

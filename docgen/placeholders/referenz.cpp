@@ -1,10 +1,11 @@
 #include "docgen/placeholders/referenz.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "docgen/placeholders/abtastung.h"
 #include "docgen/placeholders/zerlegung.h"
 #include "platform/runtime/variablen.h"
-#include "platform/ui/benutzer.h"
 
 namespace docgen::placeholders {
 
@@ -12,23 +13,36 @@ std::optional<std::string> ersetze_durchlaufweise(std::string_view text,
                                                   std::size_t max_durchlaeufe) {
   plat::rt::Rahmen rahmen;
   rahmen.erzeuge("cVariable", std::string());
+  // Counted as a scan, so that the replacements its expressions start are
+  // nested ones with the same account of work as in the linear loop.
+  Abtastlauf lauf;
   std::string s(text);
   // The depth of re-reading of every character: 0 for the template's own text.
   std::vector<int> tiefe(s.size(), 0);
   std::size_t budget = budget_fuer(text.size());
   bool gemeldet = false;
+  bool durchgegangen_gemeldet = false;
   const Finder finde = [&s](std::string_view muster, std::size_t ab) { return s.find(muster, ab); };
   for (std::size_t durchlauf = 0;; ++durchlauf) {
     const std::size_t p = s.find('$');
     if (p == std::string::npos) return s;
     if (durchlauf >= max_durchlaeufe) return std::nullopt;
-    const Zerlegung z = zerlege(s, p, finde);
-    plat::rt::setze_variable("cVariable", z.ausdruck);
-    std::string wert = wert_text(z);
+    if (lauf.aussen()) lauf.platzhalter_beginnt();
+    Ersatz e = ersetze_platzhalter(s, p, finde);
+    std::string wert = std::move(e.text);
+    if (lauf.aussen() && Abtastlauf::durchgegangen()) {
+      melde_fehler(e.analysiert, Abtastlauf::grund(), nullptr, 0, !durchgegangen_gemeldet, true);
+      durchgegangen_gemeldet = true;
+      e.fehler = true;
+    } else if (e.fehler) {
+      melde_fehler(e.ausdruck, e.grund, nullptr, 0);
+    }
     int neue_tiefe = 0;
-    if (wert.find('$') != std::string::npos) {
+    if (e.fehler) {
+      wert = kFehlerText;
+    } else if (wert.find('$') != std::string::npos) {
       if (tiefe[p] >= kMaxTiefe || wert.size() > budget) {
-        if (!gemeldet) plat::ui::benutzer().meldung("Fehler bei der Variablen:" + z.ausdruck);
+        if (!gemeldet) melde_fehler(e.analysiert, {}, nullptr, 0);
         gemeldet = true;
         wert = kFehlerText;
       } else {
@@ -36,9 +50,10 @@ std::optional<std::string> ersetze_durchlaufweise(std::string_view text,
         neue_tiefe = tiefe[p] + 1;
       }
     }
-    s.replace(p, z.laenge, wert);
+    const std::size_t laenge = std::min(e.bis, s.size()) - p;
+    s.replace(p, laenge, wert);
     tiefe.erase(tiefe.begin() + static_cast<std::ptrdiff_t>(p),
-                tiefe.begin() + static_cast<std::ptrdiff_t>(p + z.laenge));
+                tiefe.begin() + static_cast<std::ptrdiff_t>(p + laenge));
     tiefe.insert(tiefe.begin() + static_cast<std::ptrdiff_t>(p), wert.size(), neue_tiefe);
   }
 }

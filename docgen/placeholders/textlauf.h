@@ -87,16 +87,21 @@ class Sucher {
 };
 
 // Depth of re-read values: a stack of rewritten regions [.., ende) with the
-// depth of the values written there.
+// depth of the values written there and where in the scanned text the
+// placeholder stood whose value they are (for reports).
 class Tiefen {
  public:
-  int an(std::size_t p) {
+  struct Stand {
+    int tiefe = 0;                             // 0: the scanned text itself
+    std::size_t ursprung = std::string::npos;  // npos for the scanned text itself
+  };
+  Stand an(std::size_t p) {
     while (!stapel_.empty() && stapel_.back().ende <= p) stapel_.pop_back();
-    return stapel_.empty() ? 0 : stapel_.back().tiefe;
+    return stapel_.empty() ? Stand{} : stapel_.back().stand;
   }
-  void neu(std::size_t ende, int tiefe) {
+  void neu(std::size_t ende, Stand stand) {
     while (!stapel_.empty() && stapel_.back().ende <= ende) stapel_.pop_back();
-    stapel_.push_back({ende, tiefe});
+    stapel_.push_back({ende, stand});
   }
   void verschiebe(std::size_t d) {
     for (auto& b : stapel_) b.ende += d;
@@ -105,7 +110,7 @@ class Tiefen {
  private:
   struct Bereich {
     std::size_t ende;
-    int tiefe;
+    Stand stand;
   };
   std::vector<Bereich> stapel_;
 };

@@ -66,16 +66,14 @@ std::string als_zeile(const rt::Value& v) { return v.ist_text() ? v.text() : als
 
 }  // namespace
 
-std::string wert_text(const Zerlegung& z) {
+Wert wert(const Zerlegung& z) {
   if (z.block) block_ausfuehren();
 
   // Check: an undefined or faulty expression is never evaluated.
   const std::string geprueft = ausdruck();
-  const std::string typ = plat::expr::typ_pruefen(geprueft);
-  if (std::string_view("UE").find(typ) != std::string_view::npos) {
-    plat::ui::benutzer().meldung("Fehler bei der Variablen:" + geprueft);
-    return std::string(kFehlerText);
-  }
+  const plat::expr::Typpruefung p = plat::expr::typ_pruefen_begruendet(geprueft);
+  if (std::string_view("UE").find(p.typ) != std::string_view::npos)
+    return {true, {}, p.grund, geprueft};
 
   // IIF: its result is the expression text to use.
   if (gross850(ausdruck().substr(0, 3)) == "IIF") {
@@ -83,7 +81,7 @@ std::string wert_text(const Zerlegung& z) {
     if (neu.ist_text()) rt::setze_variable("cVariable", neu);
   }
 
-  return getypter_wert(z.spalte, z.laenge);
+  return {false, getypter_wert(z.spalte, z.laenge), {}, {}};
 }
 
 std::string getypter_wert(bool spalte, std::size_t laenge) {

@@ -1,6 +1,7 @@
 #include "docgen/placeholders/zerlegung.h"
 
 #include "docgen/placeholders/texthilfen.h"
+#include "platform/runtime/variablen.h"
 
 namespace docgen::placeholders {
 namespace {
@@ -74,6 +75,127 @@ Zerlegung zerlege(std::string_view text, std::size_t p, const Finder& finde) {
   const std::size_t blank = finde(" ", p);
   z.spalte = blank != npos && blank == finde(" \t", p);
   return z;
+}
+
+namespace {
+
+bool leerraum(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first line break at or after `ab` outside quoted texts; the end of the
+// text when there is none.
+std::size_t zeilenende(std::string_view s, std::size_t ab) {
+  char zitat = 0;
+  for (std::size_t i = ab; i < s.size(); ++i) {
+    const char c = s[i];
+    if (zitat) {
+      if (c == zitat) zitat = 0;
+    } else if (c == '\'' || c == '"') {
+      zitat = c;
+    } else if (c == '\r' || c == '\n') {
+      return i;
+    }
+  }
+  return s.size();
+}
+
+// The index of the ")" that closes the "(" at `auf` (outside quoted texts),
+// npos when it does not close within `s`.
+std::size_t schliessende_klammer(std::string_view s, std::size_t auf) {
+  int offen = 0;
+  char zitat = 0;
+  for (std::size_t i = auf; i < s.size(); ++i) {
+    const char c = s[i];
+    if (zitat) {
+      if (c == zitat) zitat = 0;
+    } else if (c == '\'' || c == '"') {
+      zitat = c;
+    } else if (c == '(') {
+      ++offen;
+    } else if (c == ')' && --offen == 0) {
+      return i;
+    }
+  }
+  return npos;
+}
+
+// The first "$(" after a blank, tab or line break in (p, bis): the next
+// placeholder, which the one at `p` runs into. A "$(" inside a quoted text
+// that closes before `bis` belongs to the expression; an unclosed quote hides
+// nothing.
+std::size_t naechster_platzhalter(std::string_view text, std::size_t p, std::size_t bis) {
+  char zitat = 0;
+  std::size_t im_zitat = npos;  // the first one inside the open quote
+  for (std::size_t i = p + 2; i < bis; ++i) {
+    const char c = text[i];
+    if (c == '$' && i + 1 < bis && text[i + 1] == '(' && leerraum(text[i - 1])) {
+      if (!zitat) return i;
+      if (im_zitat == npos) im_zitat = i;
+    } else if (zitat) {
+      if (c == zitat) {
+        zitat = 0;
+        im_zitat = npos;
+      }
+    } else if (c == '\'' || c == '"') {
+      zitat = c;
+    }
+  }
+  return zitat && im_zitat != npos ? im_zitat : npos;
+}
+
+}  // namespace
+
+std::optional<FehlendesEnde> fehlendes_ende(std::string_view text, std::size_t p,
+                                            std::size_t ausdruck_bis, bool hat_ende,
+                                            std::size_t ersetzt_bis) {
+  if (text.compare(p, 2, "$(") != 0) return std::nullopt;  // a lone "$"
+  ausdruck_bis = std::min(ausdruck_bis, text.size());
+  const std::size_t naechster = naechster_platzhalter(text, p, ausdruck_bis);
+  if (naechster == npos && hat_ende) return std::nullopt;
+  const std::size_t grenze = naechster == npos ? ausdruck_bis : naechster;
+  FehlendesEnde f;
+  // The placeholder's own ")": where its parentheses close (outside quotes).
+  if (const std::size_t zu = schliessende_klammer(text.substr(0, grenze), p + 1); zu != npos) {
+    f.ende = zu + 1;
+    f.grund =
+        "Nach der schlie\xE1"
+        "enden Klammer \")\" fehlt das Leerzeichen.";
+  } else {
+    // It ends with its line at the latest: what follows is text of the template.
+    f.ende = std::min(grenze, zeilenende(text, p));
+    while (f.ende > p + 1 && leerraum(text[f.ende - 1])) --f.ende;
+    f.grund =
+        "Die schlie\xE1"
+        "ende Klammer \")\" des Platzhalters fehlt.";
+  }
+  f.bis = ersetzt_bis;
+  if (naechster != npos && naechster < ersetzt_bis) {
+    f.bis = std::min(f.ende, ersetzt_bis);
+    f.geschnitten = true;
+  }
+  return f;
+}
+
+Ersatz ersetze_platzhalter(std::string_view text, std::size_t p, const Finder& finde) {
+  Zerlegung z = zerlege(text, p, finde);
+  plat::rt::setze_variable("cVariable", z.ausdruck);
+  Wert w = wert(z);
+  Ersatz e;
+  e.bis = p + z.laenge;
+  e.analysiert = z.ausdruck;
+  if (!w.fehler) {
+    e.text = std::move(w.text);
+    return e;
+  }
+  e.fehler = true;
+  e.ausdruck = std::move(w.ausdruck);
+  e.grund = std::move(w.grund);
+  const std::size_t zu = finde(") ", p);
+  if (auto f = fehlendes_ende(text, p, zu == npos ? text.size() : zu + 1, zu != npos, e.bis)) {
+    if (f->geschnitten) e.ausdruck = std::string(text.substr(p + 1, f->bis - p - 1));
+    e.grund = std::move(f->grund);
+    e.bis = f->bis;
+  }
+  return e;
 }
 
 }  // namespace docgen::placeholders

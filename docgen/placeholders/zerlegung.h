@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,53 @@ struct Zerlegung {
 // only reads `text` around `p`.
 Zerlegung zerlege(std::string_view text, std::size_t p, const Finder& finde);
 
+// The value of an analysed placeholder, or what is wrong with it.
+struct Wert {
+  bool fehler = false;
+  std::string text;      // the value text
+  std::string grund;     // a faulty placeholder: the cause the type check gave
+  std::string ausdruck;  // a faulty placeholder: the expression as checked
+};
+
 // The value text of an analysed placeholder (type check, IIF, evaluation and
 // formatting), with the expression text held in the run variable `cVariable`
-// which must be visible. Shows the error message and returns "X X X X X" for
-// an expression that fails the type check.
-std::string wert_text(const Zerlegung& z);
+// which must be visible. An expression that fails the type check is faulty
+// and never evaluated; nothing is shown here.
+Wert wert(const Zerlegung& z);
+
+// A placeholder whose own end is missing: its expression, which the grammar
+// lets run up to `ausdruck_bis` (the first ") ", or the end of the text when
+// `hat_ende` is false), runs into the next placeholder (a "$(" after a blank,
+// tab or line break) or has no ") " at all. `grund` says whether its ")" (the
+// one that closes its "(") or the blank after it is missing, and `ende` is
+// where it ends by itself: after that ")", or at the end of its line or
+// before the next placeholder, without the blanks in front of them. When the text the grammar
+// replaces (up to `ersetzt_bis`) would swallow the next placeholder, `bis` is
+// `ende` (`geschnitten`), so that the next one is read on its own; else `bis`
+// is `ersetzt_bis`. nullopt when its end is in order or the "$" at `p`
+// begins no "$(".
+struct FehlendesEnde {
+  std::size_t bis = 0;
+  std::size_t ende = 0;
+  std::string grund;
+  bool geschnitten = false;
+};
+std::optional<FehlendesEnde> fehlendes_ende(std::string_view text, std::size_t p,
+                                            std::size_t ausdruck_bis, bool hat_ende,
+                                            std::size_t ersetzt_bis);
+
+// One placeholder of the replacement: its value, or the faulty placeholder's
+// cause and the expression its message names; `bis` is where the text it
+// replaces ends. Sets the run variable `cVariable`, which must be visible.
+struct Ersatz {
+  bool fehler = false;
+  std::string text;      // the value
+  std::string ausdruck;  // named in the message of a faulty placeholder
+  std::string grund;
+  std::size_t bis = 0;
+  std::string analysiert;  // the expression text as the analysis cut it
+};
+Ersatz ersetze_platzhalter(std::string_view text, std::size_t p, const Finder& finde);
 
 // The value text of the expression held in `cVariable` once it has passed the
 // type check: the field format of a numeric field, then the value by its type

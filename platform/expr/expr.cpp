@@ -119,21 +119,36 @@ Value fuehre_aus(const std::shared_ptr<const BlockRumpf>& r, const std::vector<V
 
 // --- The operations ----------------------------------------------------------
 
-std::string typ_pruefen(std::string_view text) noexcept {
+std::string typ_pruefen(std::string_view text) noexcept { return typ_pruefen_begruendet(text).typ; }
+
+Typpruefung typ_pruefen_begruendet(std::string_view text) noexcept {
   try {
     eingebaute_sicherstellen();
     const auto g = hole(text);
-    if (g->fehler.spalte != 0) return "UE";
+    if (g->fehler.spalte != 0) return {"UE", syntax_text(g->fehler)};
     intern::PruefModus p;
     intern::Verschachtelung v;
     const Value w = g->knoten->wert();
-    if (w.ist_text() && g->knoten->feld_typ() == 'M') return "M";
-    return std::string(1, w.typ_buchstabe());
-  } catch (const rt::NameUndefiniert&) {
-    return "U";
+    if (w.ist_text() && g->knoten->feld_typ() == 'M') return {"M", ""};
+    return {std::string(1, w.typ_buchstabe()), ""};
+  } catch (const rt::NameUndefiniert& f) {
+    return {"U", f.what()};
+  } catch (const std::exception& f) {
+    return {"UE", f.what()};
   } catch (...) {
-    return "UE";
+    return {"UE", "Unbekannter Fehler"};
   }
+}
+
+std::vector<std::string> namen_pruefen(std::string_view text, std::set<std::string>& bekannt) {
+  eingebaute_sicherstellen();
+  const auto g = hole(text);
+  if (g->fehler.spalte != 0) return {syntax_text(g->fehler)};
+  Namenspruefung p;
+  p.bekannt = std::move(bekannt);
+  g->knoten->namen(p);
+  bekannt = std::move(p.bekannt);
+  return std::move(p.fehlend);
 }
 
 std::string syntax_pruefen(std::string_view text) {

@@ -2,6 +2,7 @@
 // and "&name" substitution in texts. Expression texts are code page 850.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,25 @@ namespace plat::expr {
 // (or finding its value fails), otherwise the type letter of its value
 // ("C", "M" for memo fields, "N", "D", "L", "A", "O", "B"). Never throws.
 std::string typ_pruefen(std::string_view text) noexcept;
+
+// typ_pruefen with its cause: for "U" the name that is missing ("Feld nicht
+// vorhanden: 1->nmae", "Variable nicht vorhanden: cX", "Funktion nicht
+// vorhanden: F"), for "UE" the syntax error with its column or the error the
+// evaluation met; empty for a valid expression. Never throws.
+struct Typpruefung {
+  std::string typ;
+  std::string grund;
+};
+Typpruefung typ_pruefen_begruendet(std::string_view text) noexcept;
+
+// Checks `text` without evaluating it: its syntax, and that every variable is
+// visible (or in `bekannt`, upper case), every field of a work area open and
+// every function registered. Variables the text assigns or hands on by
+// reference ("@cFS") are added to `bekannt`, so that a later text may use
+// them. Returns the causes in the words of typ_pruefen_begruendet; empty when
+// all is well. A name built at run time ("&name", "(ausdruck)->feld") is not
+// checked.
+std::vector<std::string> namen_pruefen(std::string_view text, std::set<std::string>& bekannt);
 
 // Evaluates `text` anew (functions named in it run again). An error while
 // evaluating (a syntax error included) goes to the platform's error handling

@@ -258,6 +258,60 @@ TEST_F(ExprTest, TypeCheckNeverThrows) {
   EXPECT_TRUE(benutzer_.protokoll().empty());  // the check shows nothing
 }
 
+TEST_F(ExprTest, TypeCheckGivesItsCause) {
+  struct Pruefung {
+    const char* ausdruck;
+    const char* typ;
+    const char* grund;
+  } faelle[] = {
+      {"TRIM(1->name)", "C", ""},
+      {"cGibtEsNicht", "U", "Variable nicht vorhanden: cGibtEsNicht"},
+      {"1->nmae", "U", "Feld nicht vorhanden: 1->nmae"},
+      {"7->name", "U", "Arbeitsbereich nicht belegt: 7"},
+      {"GibtEsNicht()", "U", "Funktion nicht vorhanden: GibtEsNicht"},
+      {"1 +", "UE", "Syntaxfehler an Spalte 4: Ausdruck unvollst\x84ndig"},
+      {"1/0", "UE", "Division durch Null"},
+  };
+  for (const auto& f : faelle) {
+    const expr::Typpruefung p = expr::typ_pruefen_begruendet(f.ausdruck);
+    EXPECT_EQ(p.typ, f.typ) << f.ausdruck;
+    EXPECT_EQ(p.grund, f.grund) << f.ausdruck;
+  }
+}
+
+TEST_F(ExprTest, NamesAreCheckedWithoutEvaluating) {
+  int aufrufe = 0;
+  rt::registriere_funktion("Zaehle", [&](rt::Argumente&) {
+    ++aufrufe;
+    return Value(1.0);
+  });
+  struct Pruefung {
+    const char* ausdruck;
+    std::vector<std::string> fehlend;
+  } faelle[] = {
+      {"Zaehle() + LEN(TRIM(1->name)) + LEN(cName)", {}},
+      {"IIF(lMann, 1->nmae, cGibtEsNicht)",
+       {"Feld nicht vorhanden: 1->nmae", "Variable nicht vorhanden: cGibtEsNicht"}},
+      {"GibtEsNicht(adressen->name1, 7->x)",
+       {"Funktion nicht vorhanden: GibtEsNicht", "Arbeitsbereich nicht belegt: 7"}},
+      {"name + besT_art", {}},  // a variable, a field of the selected area
+      {"{|a, b| a + b + c}", {"Variable nicht vorhanden: c"}},
+      {"oBest:TW9 + aListe[9] + &cMakro", {}},  // members, elements, macros: at run time
+      {"1 +", {"Syntaxfehler an Spalte 4: Ausdruck unvollst\x84ndig"}},
+  };
+  for (const auto& f : faelle) {
+    std::set<std::string> bekannt;
+    EXPECT_EQ(expr::namen_pruefen(f.ausdruck, bekannt), f.fehlend) << f.ausdruck;
+  }
+  // Assigned or handed on by reference: there for the texts that follow.
+  std::set<std::string> bekannt;
+  EXPECT_TRUE(expr::namen_pruefen("cNeu := 'x'", bekannt).empty());
+  EXPECT_TRUE(expr::namen_pruefen("Zaehle(@cFS)", bekannt).empty());
+  EXPECT_TRUE(expr::namen_pruefen("cNeu + cFS", bekannt).empty());
+  EXPECT_EQ(aufrufe, 0);
+  EXPECT_EQ(rt::finde_variable("cNeu"), nullptr);
+}
+
 TEST_F(ExprTest, ParseErrorsNameTheColumn) {
   EXPECT_EQ(expr::syntax_pruefen("1 + 2"), "");
   EXPECT_EQ(expr::syntax_pruefen("TRIM(cName) +* 2"),

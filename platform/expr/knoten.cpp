@@ -226,4 +226,107 @@ Value BlockLiteral::wert() const {
   return Value(std::move(b));
 }
 
+// --- Checking names without evaluating --------------------------------------
+
+void Namenspruefung::fehlt(std::string ursache) {
+  for (const auto& f : fehlend)
+    if (f == ursache) return;
+  fehlend.push_back(std::move(ursache));
+}
+
+void Knoten::namen(Namenspruefung& /*p*/) const {}
+
+namespace {
+
+void namen_von(const KnotenPtr& k, Namenspruefung& p) {
+  if (k) k->namen(p);
+}
+
+// A variable given by reference ("@cFS") or assigned is there afterwards.
+void wird_gesetzt(const KnotenPtr& k, Namenspruefung& p) {
+  if (const std::string* name = k ? k->variablenname() : nullptr)
+    p.bekannt.insert(*name);
+  else
+    namen_von(k, p);
+}
+
+}  // namespace
+
+void Name::namen(Namenspruefung& p) const {
+  if (p.bekannt.count(gross_) || rt::finde_variable_gross(gross_)) return;
+  if (rt::FeldQuelle* q = rt::feldquelle()) {
+    if (const int b = q->bereich(""); b > 0 && q->typ(b, name_) != 0) return;
+  }
+  p.fehlt("Variable nicht vorhanden: " + name_);
+}
+
+void Speichervariable::namen(Namenspruefung& p) const {
+  if (!p.bekannt.count(gross_) && !rt::finde_variable_gross(gross_))
+    p.fehlt("Variable nicht vorhanden: " + name_);
+}
+
+void Feld::namen(Namenspruefung& p) const {
+  if (ausdruck_) {  // "(ausdruck)->feld": the area is known only when it is evaluated
+    ausdruck_->namen(p);
+    return;
+  }
+  rt::FeldQuelle* q = rt::feldquelle();
+  const int b = q ? q->bereich(bereich_) : 0;
+  if (b <= 0) {
+    p.fehlt("Arbeitsbereich nicht belegt: " + (bereich_.empty() ? "(aktuell)" : bereich_));
+    return;
+  }
+  if (q->typ(b, feld_) == 0)
+    p.fehlt("Feld nicht vorhanden: " + (bereich_.empty() ? "" : bereich_ + "->") + feld_);
+}
+
+void Aufruf::namen(Namenspruefung& p) const {
+  if (!rt::finde_funktion_gross(gross_)) p.fehlt("Funktion nicht vorhanden: " + name_);
+  for (const Arg& a : args_) {
+    if (a.referenz)
+      wird_gesetzt(a.ausdruck, p);
+    else
+      namen_von(a.ausdruck, p);
+  }
+}
+
+void Wenn::namen(Namenspruefung& p) const {
+  namen_von(b_, p);
+  namen_von(dann_, p);
+  namen_von(sonst_, p);
+}
+
+void Unaer::namen(Namenspruefung& p) const { namen_von(x_, p); }
+
+void Binaer::namen(Namenspruefung& p) const {
+  namen_von(a_, p);
+  namen_von(b_, p);
+}
+
+void Index::namen(Namenspruefung& p) const {
+  namen_von(liste_, p);
+  namen_von(index_, p);
+}
+
+void ListenLiteral::namen(Namenspruefung& p) const {
+  for (const auto& k : e_) namen_von(k, p);
+}
+
+void Folge::namen(Namenspruefung& p) const {
+  for (const auto& k : e_) namen_von(k, p);
+}
+
+void Zuweisung::namen(Namenspruefung& p) const {
+  namen_von(wert_, p);
+  wird_gesetzt(ziel_, p);
+}
+
+void BlockLiteral::namen(Namenspruefung& p) const {
+  std::vector<std::string> neu;
+  for (const auto& name : rumpf_->parameter)
+    if (p.bekannt.insert(rt::gross(name)).second) neu.push_back(rt::gross(name));
+  for (const auto& k : rumpf_->ausdruecke) namen_von(k, p);
+  for (const auto& name : neu) p.bekannt.erase(name);
+}
+
 }  // namespace plat::expr

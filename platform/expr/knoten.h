@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,14 @@
 #include "platform/runtime/variablen.h"
 
 namespace plat::expr {
+
+// A check of the names an expression uses, without evaluating it.
+struct Namenspruefung {
+  std::set<std::string> bekannt;     // upper-case names assigned before or block parameters
+  std::vector<std::string> fehlend;  // the causes, as an evaluation would give them
+
+  void fehlt(std::string ursache);
+};
 
 class Knoten {
  public:
@@ -26,6 +35,11 @@ class Knoten {
   virtual void zuweisen(rt::Value wert) const;
   // For "@name" arguments: the named variable's storage (created when missing).
   virtual rt::Value* referenz() const { return nullptr; }
+  // Notes every name this node and the nodes below it would need that is not
+  // there: variables, fields of work areas, functions.
+  virtual void namen(Namenspruefung& p) const;
+  // The upper-case name of a variable node; null for other nodes.
+  virtual const std::string* variablenname() const { return nullptr; }
 
   int spalte() const { return spalte_; }
 
@@ -52,6 +66,8 @@ class Name : public Knoten {
   char feld_typ() const override;
   void zuweisen(rt::Value wert) const override;
   rt::Value* referenz() const override;
+  void namen(Namenspruefung& p) const override;
+  const std::string* variablenname() const override { return &gross_; }
 
  private:
   std::string name_;
@@ -65,6 +81,8 @@ class Speichervariable : public Knoten {
       : Knoten(spalte), name_(std::move(name)), gross_(rt::gross(name_)) {}
   rt::Value wert() const override;
   void zuweisen(rt::Value wert) const override;
+  void namen(Namenspruefung& p) const override;
+  const std::string* variablenname() const override { return &gross_; }
 
  private:
   std::string name_;
@@ -81,6 +99,7 @@ class Feld : public Knoten {
         feld_(std::move(feld)) {}
   rt::Value wert() const override;
   char feld_typ() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   int finde_bereich() const;
@@ -98,6 +117,7 @@ class Aufruf : public Knoten {
   Aufruf(int spalte, std::string name, std::vector<Arg> args)
       : Knoten(spalte), name_(std::move(name)), gross_(rt::gross(name_)), args_(std::move(args)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   std::string name_;
@@ -112,6 +132,7 @@ class Wenn : public Knoten {  // IIF(bedingung, dann, sonst)
   Wenn(int spalte, KnotenPtr b, KnotenPtr dann, KnotenPtr sonst)
       : Knoten(spalte), b_(std::move(b)), dann_(std::move(dann)), sonst_(std::move(sonst)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   KnotenPtr b_, dann_, sonst_;  // dann_/sonst_ may be null (NIL)
@@ -121,6 +142,7 @@ class Unaer : public Knoten {
  public:
   Unaer(int spalte, char op, KnotenPtr x) : Knoten(spalte), op_(op), x_(std::move(x)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   char op_;  // '-', '+', '!'
@@ -151,6 +173,7 @@ class Binaer : public Knoten {
   Binaer(int spalte, Op op, KnotenPtr a, KnotenPtr b)
       : Knoten(spalte), op_(op), a_(std::move(a)), b_(std::move(b)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   Op op_;
@@ -166,6 +189,7 @@ class Element : public Knoten {  // objekt:name
         gross_(rt::gross(name_)) {}
   rt::Value wert() const override;
   void zuweisen(rt::Value wert) const override;
+  void namen(Namenspruefung& p) const override { objekt_->namen(p); }
 
  private:
   KnotenPtr objekt_;
@@ -179,6 +203,7 @@ class Index : public Knoten {  // liste[i]
       : Knoten(spalte), liste_(std::move(liste)), index_(std::move(index)) {}
   rt::Value wert() const override;
   void zuweisen(rt::Value wert) const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   rt::Value& platz(const rt::Value& liste, const rt::Value& index) const;
@@ -189,6 +214,7 @@ class ListenLiteral : public Knoten {  // {a, b, c}
  public:
   ListenLiteral(int spalte, std::vector<KnotenPtr> e) : Knoten(spalte), e_(std::move(e)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   std::vector<KnotenPtr> e_;  // null: left out (NIL)
@@ -199,6 +225,7 @@ class Folge : public Knoten {
  public:
   Folge(int spalte, std::vector<KnotenPtr> e) : Knoten(spalte), e_(std::move(e)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
   char feld_typ() const override { return e_.size() == 1 ? e_.front()->feld_typ() : 0; }
 
  private:
@@ -210,6 +237,7 @@ class Zuweisung : public Knoten {
   Zuweisung(int spalte, KnotenPtr ziel, KnotenPtr wert)
       : Knoten(spalte), ziel_(std::move(ziel)), wert_(std::move(wert)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   KnotenPtr ziel_, wert_;
@@ -236,6 +264,7 @@ class BlockLiteral : public Knoten {
   BlockLiteral(int spalte, std::shared_ptr<const BlockRumpf> rumpf)
       : Knoten(spalte), rumpf_(std::move(rumpf)) {}
   rt::Value wert() const override;
+  void namen(Namenspruefung& p) const override;
 
  private:
   std::shared_ptr<const BlockRumpf> rumpf_;
