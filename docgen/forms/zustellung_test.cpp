@@ -20,6 +20,7 @@
 #include "testing/dateien/temp_ordner.h"
 #include "testing/fall/testfall.h"
 #include "testing/programme/startaufzeichnung.h"
+#include "testing/programme/wandler_uhr.h"
 
 namespace docgen {
 namespace {
@@ -31,17 +32,6 @@ using plat::process::VirtuelleUhr;
 using plat::rt::Value;
 using plat::ui::Taste;
 using Args = std::vector<std::string>;
-
-// The virtual clock; whoever is installed as `nach_schlaf` plays the converter.
-class WandlerUhr : public VirtuelleUhr {
- public:
-  using VirtuelleUhr::VirtuelleUhr;
-  std::function<void(Zeitpunkt)> nach_schlaf;
-  void schlafe(long hundertstel) override {
-    VirtuelleUhr::schlafe(hundertstel);
-    if (nach_schlaf) nach_schlaf(jetzt());
-  }
-};
 
 // The programs a case may install, by the names their records go under.
 const std::map<std::string, std::string_view> kProgramme = {
@@ -172,7 +162,7 @@ class Zustellung : public ::testing::Test {
   }
 
   test::TestFall fall_;
-  WandlerUhr uhr_{VirtuelleUhr::lokal(2026, 12, 11, 9, 30, 15) + milliseconds(400)};
+  bt::test::WandlerUhr uhr_{VirtuelleUhr::lokal(2026, 12, 11, 9, 30, 15) + milliseconds(400)};
   plat::process::UhrWechsel wechsel_{uhr_};
   bt::test::TempOrdner laufwerk_;
   const std::string c_ = laufwerk_ / "c";

@@ -26,6 +26,7 @@
 #include "testing/dateien/temp_ordner.h"
 #include "testing/fall/testfall.h"
 #include "testing/programme/startaufzeichnung.h"
+#include "testing/programme/wandler_uhr.h"
 
 namespace {
 
@@ -37,18 +38,6 @@ using plat::process::VirtuelleUhr;
 using plat::rt::Value;
 using plat::ui::Taste;
 using Args = std::vector<std::string>;
-
-// The virtual clock of the letter: whoever is installed as `nach_schlaf`
-// plays the converter.
-class BriefUhr : public VirtuelleUhr {
- public:
-  using VirtuelleUhr::VirtuelleUhr;
-  std::function<void(Zeitpunkt)> nach_schlaf;
-  void schlafe(long hundertstel) override {
-    VirtuelleUhr::schlafe(hundertstel);
-    if (nach_schlaf) nach_schlaf(jetzt());
-  }
-};
 
 // A letter text of more than 50 characters (it is taken as the text itself).
 const std::string kBrief =
@@ -106,7 +95,7 @@ class HtmlBriefTest : public ::testing::Test {
   }
 
   docgen::test::TestFall fall_;
-  BriefUhr uhr_{VirtuelleUhr::lokal(2026, 12, 11, 9, 30, 15) + milliseconds(400)};
+  bt::test::WandlerUhr uhr_{VirtuelleUhr::lokal(2026, 12, 11, 9, 30, 15) + milliseconds(400)};
   plat::process::UhrWechsel wechsel_{uhr_};
   bt::test::TempOrdner laufwerk_;
   const std::string c_ = laufwerk_ / "c";

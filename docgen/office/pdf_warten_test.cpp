@@ -10,6 +10,7 @@
 #include "platform/files/dateizeit.h"
 #include "platform/files/pfad.h"
 #include "testing/dateien/temp_ordner.h"
+#include "testing/programme/wandler_uhr.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ using namespace std::chrono;
 using namespace docgen::office;
 using plat::process::Uhr;
 using plat::process::VirtuelleUhr;
-
-// A virtual clock under which "the converter" writes the PDF once the wait
-// has slept long enough.
-class KonverterUhr : public VirtuelleUhr {
- public:
-  using VirtuelleUhr::VirtuelleUhr;
-  std::function<void(Zeitpunkt)> nach_schlaf;
-  void schlafe(long hundertstel) override {
-    VirtuelleUhr::schlafe(hundertstel);
-    if (nach_schlaf) nach_schlaf(jetzt());
-  }
-};
 
 class PdfWartenTest : public ::testing::Test {
  protected:
@@ -44,7 +33,7 @@ class PdfWartenTest : public ::testing::Test {
 
   bt::test::TempOrdner ordner_;
   const Uhr::Zeitpunkt start_ = VirtuelleUhr::lokal(2026, 12, 11, 9, 30, 15) + milliseconds(400);
-  KonverterUhr uhr_{start_};
+  bt::test::WandlerUhr uhr_{start_};
   plat::process::UhrWechsel wechsel_{uhr_};
 };
 
