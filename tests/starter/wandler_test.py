@@ -583,7 +583,10 @@ class Stoerungen(EigenerDienst):
             s.merke_prozesse()
         for i, name in enumerate(["brief.pdf", "antrag.pdf"] * 3):
             self.nur(self.tmp / ("a%d" % i), name)
-        self.assertEqual(s.log().count("wird nach 2 Umwandlungen neu gestartet"), 3, s.log())
+        # The renewal follows the answer of the conversion before it: the last one is
+        # waited for.
+        self.assertTrue(warte(lambda: s.log().count("wird nach 2 Umwandlungen neu gestartet") == 3
+                              and s.log().count("LibreOffice bereit") == 4, 60), s.log())
         self.assertEqual(len(s.office_pids()), 1)
 
         self.assertEqual(s.verwalte("stop")[0], 0)
