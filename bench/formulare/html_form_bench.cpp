@@ -2,48 +2,44 @@
 // grave, case 1001), with Ctrl held: the dated HTML written, converted by the
 // warm converter through the Writer launcher, until the delivery has seen the
 // new PDF and shown it (the reader is a recording launcher; no mail). The
-// layout is made once before; the figures are the generator's and the
-// converter's.
+// layout is made once before. Against LibreOffice's own warm conversion of the
+// same HTML, asked after each call (bench/wandler/referenz.py: an instance of
+// its own, loaded hidden and stored over UNO). Medians of the iterations.
 //
-// Counters: "Wandler_ms" is what the converter reports for itself (its start
-// in Python to the PDF in place, LibreOffice included), "davon_LibreOffice_ms"
-// LibreOffice's part of it, "eigen_ms" the rest of the whole (our code, the
-// program starts, the launcher's shell, the look for the PDF every 50 ms),
-// "eigen_anteil_%" that rest as a share of the whole, "nach_PDF_ms" the time
-// from the PDF's modification to the return (the look that finds it, the
-// reader's start, the mail question). The CPU column is our process's own
-// work per form.
+// Counters (ms, medians): "gesamt" the call, "referenz" LibreOffice alone,
+// "verhaeltnis" the median of gesamt / referenz of each call and the conversion
+// asked right after it; the split of gesamt: "libreoffice" and "warteschlange"
+// as the converter service reports them, "uebergabe" the rest of the
+// launcher's time (its request and the answer, the rename), "unser" the rest
+// (the form written, the launcher started, the PDF seen, the reader started).
+// "cpu_ms" is our process's own work per form.
 //
-// Needs LibreOffice and python3-uno; ends the warm instance by its process id.
+// Needs LibreOffice and python3-uno; the service ends with the run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "docgen/vorlagen/formulare.h"
+#include "bench/wandler/referenz.h"
 #include "docgen/layout/variposition.h"
-#include "platform/files/dateizeit.h"
+#include "docgen/vorlagen/formulare.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
 #include "tests/demo_lauf.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using bt::bench::median;
 using plat::rt::Value;
 
-// "wandler: warm, gesamt 0.321 s, davon LibreOffice 0.300 s" from the report file.
-void bericht_lesen(const std::string& pfad, double& gesamt, double& libreoffice) {
-  std::ifstream f(pfad);
-  const std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  gesamt = libreoffice = 0;
-  if (const auto p = t.rfind("gesamt "); p != std::string::npos)
-    gesamt = std::atof(t.c_str() + p + 7);
-  if (const auto p = t.rfind("davon LibreOffice "); p != std::string::npos)
-    libreoffice = std::atof(t.c_str() + p + 18);
+double cpu_sekunden() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void HTML_Form_1_warm(benchmark::State& state) {
@@ -71,35 +67,60 @@ void HTML_Form_1_warm(benchmark::State& state) {
   benutzer.antworte(false);  // no mail; the first run writes today's form
   form();
 
-  const std::string pdf = lauf.daten("Scans/Dokumente/001001/Grabantrag/Grabantrag_001001_" +
-                                     plat::process::heute().dtoc() + ".pdf");
-  double ganz = 0, wandler = 0, libreoffice = 0, nach_pdf = 0;
+  // LibreOffice alone, on a copy of the same HTML beside it (the page images
+  // are found as from the form).
+  const std::string ordner = lauf.daten("Scans/Dokumente/001001/Grabantrag/");
+  const std::string html = ordner + "Grabantrag_001001_" + plat::process::heute().dtoc() + ".html";
+  const std::string kopie = ordner + "referenz.html";
+  fs::copy_file(html, kopie, fs::copy_options::overwrite_existing);
+  bt::bench::Referenz referenz(lauf.daten("referenz-profil"));
+  if (referenz.sekunden(kopie) <= 0) {
+    state.SkipWithError("LibreOffice's own conversion failed");
+    return;
+  }
+
+  std::vector<double> ganz, libreoffice, schlange, uebergabe, unser, allein, paare, cpu;
   for (auto _ : state) {
     benutzer.antworte(true);   // overwrite today's form
     benutzer.antworte(false);  // no mail
-    std::remove(bericht.c_str());
+    fs::remove(bericht);
+    const double cpu_beginn = cpu_sekunden();
     const auto beginn = std::chrono::steady_clock::now();
     const bool ok = form();
-    ganz += std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
-    if (const auto t = plat::files::aenderungszeit(pdf))
-      nach_pdf += std::chrono::duration<double>(std::chrono::system_clock::now() - *t).count();
-    double g = 0, lo = 0;
-    bericht_lesen(bericht, g, lo);
-    if (!ok || !benutzer.meldungen().empty() || g == 0) {
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+    cpu.push_back(cpu_sekunden() - cpu_beginn);
+    const auto b = bt::bench::warte_auf_bericht(bericht, "pdf");
+    if (!ok || !b || !b->warm || !benutzer.meldungen().empty()) {
       state.SkipWithError("the form was not converted warm in time");
-      break;
+      return;
     }
-    wandler += g;
-    libreoffice += lo;
+    state.SetIterationTime(t);
+    ganz.push_back(t);
+    libreoffice.push_back(b->libreoffice);
+    schlange.push_back(b->warteschlange);
+    uebergabe.push_back(b->gesamt - b->libreoffice - b->warteschlange);
+    unser.push_back(t - b->gesamt);
+    // The delivery's ODT copy is converted after the PDF: LibreOffice alone is
+    // asked once that is done too.
+    bt::bench::warte_auf_bericht(bericht, "odt");
+    allein.push_back(referenz.sekunden(kopie));
+    paare.push_back(t / allein.back());
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["Wandler_ms"] = 1000 * wandler / n;
-  state.counters["davon_LibreOffice_ms"] = 1000 * libreoffice / n;
-  state.counters["eigen_ms"] = 1000 * (ganz - wandler) / n;
-  state.counters["eigen_anteil_%"] = ganz > 0 ? 100 * (ganz - wandler) / ganz : 0;
-  state.counters["nach_PDF_ms"] = 1000 * nach_pdf / n;
+  state.counters["gesamt_ms"] = 1000 * median(ganz);
+  state.counters["referenz_ms"] = 1000 * median(allein);
+  state.counters["verhaeltnis"] = median(paare);
+  state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
+  state.counters["warteschlange_ms"] = 1000 * median(schlange);
+  state.counters["uebergabe_ms"] = 1000 * median(uebergabe);
+  state.counters["unser_ms"] = 1000 * median(unser);
+  state.counters["cpu_ms"] = 1000 * median(cpu);
 }
 
-BENCHMARK(HTML_Form_1_warm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+BENCHMARK(HTML_Form_1_warm)
+    ->Name("HTML_Form_1/warm")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 }  // namespace

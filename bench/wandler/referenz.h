@@ -59,6 +59,9 @@ class Referenz {
   // Seconds LibreOffice takes to load `html` and store it as a PDF; 0 on failure.
   double sekunden(const std::string& html) {
     if (!ok_) return 0;
+    // The converter service closes its document after it has answered: that
+    // close must not fall into LibreOffice's own figure.
+    ::usleep(200'000);
     std::fprintf(schreiben_, "%s\n", html.c_str());
     std::fflush(schreiben_);
     return std::atof(zeile().c_str());

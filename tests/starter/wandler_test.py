@@ -676,6 +676,34 @@ class Dienst(EigenerDienst):
         self.assertTrue(warte(lambda: not prozess_lebt(dienst), 10))
         self.assertFalse((s.wandler_ordner / "dienst.pid").exists())
 
+    def test_prestarts_at_once_make_one_service_and_a_conversion_asked_meanwhile_is_warm(self):
+        # The generator's pre-start, as the list window and a form called directly ask
+        # for it (in the background, more than once when the clerk is quick), and the
+        # document's conversion right behind it, while LibreOffice is still starting.
+        s = self.starter(starten=False)
+        vorstarts = [subprocess.Popen([str(s.swriter), "--wandler", "vorstart"], env=s.umgebung,
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                     for _ in range(2)]
+        for lauf in vorstarts:
+            aus = lauf.communicate(timeout=60)[0].decode()
+            self.assertEqual((lauf.returncode, aus), (0, ""), s.log())
+        # The service answers at its socket a moment before it has written its pid file.
+        self.assertTrue(warte(s.dienst_pid, 10), s.log())
+        s.merke_prozesse()
+        dienst = s.dienst_pid()
+        rc, aus = s.wandle(self.dokumente / "antrag.html", self.tmp / "a", PDF_FELDER)
+        self.assertEqual(rc, 0, aus + s.log())
+        self.assertIn("wandler: warm,", aus)
+        self.nur(self.tmp / "a", "antrag.pdf")
+        self.assertEqual(s.dienst_pid(), dienst)
+        self.assertEqual(len(s.office_pids()), 1)
+        self.assertEqual(s.log().count("LibreOffice bereit"), 1, s.log())
+        # A service that runs: the pre-start returns at once and starts nothing more.
+        lauf = subprocess.run([str(s.swriter), "--wandler", "vorstart"], env=s.umgebung,
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual((lauf.returncode, lauf.stdout + lauf.stderr), (0, ""))
+        self.assertEqual(s.dienst_pid(), dienst)
+
     def test_the_service_ends_when_idle_and_when_the_users_session_ends(self):
         s = self.starter(leerlauf=2)
         dienst = s.dienst_pid()
