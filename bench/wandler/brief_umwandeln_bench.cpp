@@ -2,10 +2,10 @@
 // instance that stays running): the letter's HTML through the swriter.exe launcher as
 // the system starts it, until the launcher ends with the PDF in place. (HTML_Brief_1
 // itself: html_brief_bench.cpp.)
-// Counters: "LibreOffice" is the time the converter spent in LibreOffice (loading,
-// storing, for cold also starting and ending it), "eigen" the rest (the launcher's
-// start, for cold Python's too, the handoff), "eigen_anteil" that rest as a share of the
-// whole.
+// Medians of the iterations. Counters: "LibreOffice" is the time the converter spent in
+// LibreOffice (loading, storing, for cold also starting and ending it), "eigen" the rest
+// (the launcher's start, for cold Python's too, the handoff), "eigen_anteil" that rest as
+// a share of the whole.
 //
 // Needs LibreOffice and python3-uno; ends the warm instance by its process id.
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/wandler/referenz.h"
 #include "testing/dateien/temp_ordner.h"
 #include "testing/programme/wandler_dienst.h"
 
@@ -116,24 +117,33 @@ void Brief(benchmark::State& state, bool kalt) {
     return;
   }
   if (!kalt) u.brief(false);  // starts the warm instance
-  double lo = 0, gesamt = 0;
+  std::vector<double> lo, gesamt, eigen, anteil;
   for (auto _ : state) {
     const auto beginn = std::chrono::steady_clock::now();
     const Lauf lauf = u.brief(kalt);
-    gesamt += std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
     if (lauf.rc != 0) {
       state.SkipWithError(("conversion failed: " + lauf.fehler).c_str());
-      break;
+      return;
     }
-    lo += libreoffice_sekunden(lauf.fehler);
+    state.SetIterationTime(t);
+    gesamt.push_back(t);
+    lo.push_back(libreoffice_sekunden(lauf.fehler));
+    eigen.push_back(t - lo.back());
+    anteil.push_back(100 * eigen.back() / t);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["LibreOffice_ms"] = 1000 * lo / n;
-  state.counters["eigen_ms"] = 1000 * (gesamt - lo) / n;
-  state.counters["eigen_anteil_%"] = gesamt > 0 ? 100 * (gesamt - lo) / gesamt : 0;
+  using bt::bench::median;
+  state.counters["gesamt_ms"] = 1000 * median(gesamt);
+  state.counters["LibreOffice_ms"] = 1000 * median(lo);
+  state.counters["eigen_ms"] = 1000 * median(eigen);
+  state.counters["eigen_anteil_%"] = median(anteil);
 }
 
-BENCHMARK_CAPTURE(Brief, kalt, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_CAPTURE(Brief, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK_CAPTURE(Brief, kalt, true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(Brief, warm, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
 
 }  // namespace
