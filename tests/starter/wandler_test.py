@@ -587,6 +587,7 @@ class Stoerungen(EigenerDienst):
         # waited for.
         self.assertTrue(warte(lambda: s.log().count("wird nach 2 Umwandlungen neu gestartet") == 3
                               and s.log().count("LibreOffice bereit") == 4, 60), s.log())
+        s.merke_prozesse()  # the fresh LibreOffice, to be ended with the test
         self.assertEqual(len(s.office_pids()), 1)
 
         self.assertEqual(s.verwalte("stop")[0], 0)
