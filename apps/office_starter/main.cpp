@@ -141,6 +141,20 @@ int verwalten(const std::string& befehl) {
                        [](std::string_view, std::string_view text) {
                          std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
                        });
+  if (e.code == Code::NichtErreicht) {
+    // No answer: a service that was ending as we asked (its socket goes a moment
+    // after its process was killed) is not taken for a live one.
+    for (int i = 0; i < 20; ++i) {
+      if (!wandler::Verbindung(ordner).offen()) {
+        std::printf(stop ? "Der Umwandlungsdienst ist beendet.\n"
+                         : "Der Umwandlungsdienst l\xC3\xA4uft nicht.\n");
+        return stop ? 0 : kLaeuftNicht;
+      }
+      ::usleep(50'000);
+    }
+    std::printf("Der Umwandlungsdienst antwortet nicht.\n");
+    return kFehler;
+  }
   if (e.code != Code::Fertig) return kFehler;
   if (!stop) return 0;
   // It ends once the conversions it holds are done.
@@ -163,7 +177,10 @@ int main(int argc, char** argv) {
   if (argumente.size() == 2 && argumente[0] == "--wandler") {
     if (argumente[1] == "status" || argumente[1] == "stop") return verwalten(argumente[1]);
     const bool laeuft = wandler::Verbindung(wandler::wandler_ordner()).offen();
-    if (argumente[1] == "start" && laeuft) return verwalten("status");
+    // (A service that ended as it was asked is started again by the script.)
+    if (argumente[1] == "start" && laeuft) {
+      if (const int r = verwalten("status"); r != kLaeuftNicht) return r;
+    }
     if (argumente[1] == "vorstart" && laeuft) return 0;
   } else if (const std::string ziel = umwandlungs_ziel(argumente); !ziel.empty()) {
     const char* route = std::getenv("BT_WANDLER");
