@@ -553,8 +553,10 @@ class Stoerungen(EigenerDienst):
         dienst = s.dienst_pid()
         [office] = s.office_pids()
         os.kill(dienst, signal.SIGKILL)
-        # Its LibreOffice does not outlive it.
+        # Its LibreOffice does not outlive it. (LibreOffice may be gone while the killed
+        # service's last threads still hold its socket: both are waited for.)
         self.assertTrue(warte(lambda: not prozess_lebt(office), 20))
+        self.assertTrue(warte(lambda: not prozess_lebt(dienst), 20))
         self.assertEqual((s.wandler_ordner / "dienst.pid").read_text().strip(), str(dienst))
         rc, aus = s.verwalte("status")
         self.assertEqual(rc, 3, aus)
