@@ -19,7 +19,11 @@
 # BT_MAILPROGRAMM (default thunderbird, else xdg-email). BT_STARTER: the compiled
 # LibreOffice launcher (default: build/apps/office_starter/office-starter of this
 # project); without it the launcher scripts stand at the program paths themselves, and
-# every conversion starts a shell and Python. Idempotent.
+# every conversion starts a shell and Python. BT_MELDUNG: the message window
+# (default: build/apps/meldung/bestattung-meldung), installed as
+# "C:\Program Files\Bestattung\bestattung-meldung"; a launcher that cannot do its
+# job shows its message in it when there is a display (without a build: only on
+# standard error). Idempotent.
 set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
 quelle="$(cd "$(dirname "$0")" && pwd)"
@@ -119,6 +123,23 @@ entferne() {
 
 echo "Starter im Laufwerk $laufwerk:"
 
+# The message window of the launchers, and the lines every launcher carries to
+# say why it cannot do its job (scripts/starter/melden.sh, put into each).
+meldung_quelle="${BT_MELDUNG:-$projekt/build/apps/meldung/bestattung-meldung}"
+meldung="$(host_pfad "$laufwerk" 'Program Files\Bestattung\bestattung-meldung')"
+if [ -x "$meldung_quelle" ]; then
+  mkdir -p "$(dirname "$meldung")"
+  cp "$meldung_quelle" "$meldung.neu.$$"
+  chmod 755 "$meldung.neu.$$"
+  mv -f "$meldung.neu.$$" "$meldung"
+  echo "  geschrieben: $meldung (Meldungsfenster)"
+else
+  echo "  Hinweis: kein Meldungsfenster ($meldung_quelle fehlt): die Starter melden nur auf" \
+    "der Standardfehlerausgabe."
+  meldung=""
+fi
+melden="$(<"$vorlagen/melden.sh")"
+
 # LibreOffice Writer and Draw, and the converter beside them. With the compiled
 # launcher, swriter.exe is that program and its script is swriter.sh beside it (the
 # launcher runs "<its name without .exe>.sh" for all it does not do itself).
@@ -142,7 +163,7 @@ for eintrag in "swriter.exe writer Writer" "sdraw.exe draw Draw"; do
   skript="${ziel%.*}.sh"
   if [ -n "$registry" ] && [ -f "$registry/$anwendung.xcd" ]; then
     werte=(PROGRAMM "$(sh_wert "$soffice")" ANWENDUNG "$anwendung" PYTHON "$(sh_wert "$python")"
-      UNO "$uno")
+      UNO "$uno" MELDUNG "$(sh_wert "$meldung")" MELDEN "$melden")
     if [ -n "$starter" ]; then
       schreibe "$skript" "$vorlagen/libreoffice.sh" "LibreOffice $titel" "${werte[@]}"
       kopiere "$ziel" "$starter" "Starter für LibreOffice $titel"
@@ -190,7 +211,7 @@ for eintrag in \
   ziel="$(host_pfad "$laufwerk" "${eintrag#*|}")"
   if [ -x "$betrachter" ]; then
     schreibe "$ziel" "$vorlagen/pdf-betrachter.sh" "$titel (PDF-Anzeige: ${betrachter##*/})" \
-      PROGRAMM "$(sh_wert "$betrachter")"
+      PROGRAMM "$(sh_wert "$betrachter")" MELDUNG "$(sh_wert "$meldung")" MELDEN "$melden"
   else
     entferne "$ziel" "$betrachter fehlt"
   fi
@@ -211,8 +232,9 @@ if [ -d "$datenordner" ]; then
   if [ -x "$mailprogramm" ] && [ -x "$python" ]; then
     # A Python string literal: backslashes and quotes escaped.
     wert="${mailprogramm//\\/\\\\}"
+    meldung_py="${meldung//\\/\\\\}"
     schreibe "$ziel" "$vorlagen/mail.py" "Thunderbird Portable (Mail: ${mailprogramm##*/})" \
-      PROGRAMM "${wert//\"/\\\"}" PYTHON "$python"
+      PROGRAMM "${wert//\"/\\\"}" PYTHON "$python" MELDUNG "${meldung_py//\"/\\\"}"
   else
     entferne "$ziel" "$mailprogramm fehlt"
   fi

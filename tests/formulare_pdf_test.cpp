@@ -6,6 +6,7 @@
 // definition puts it, every text over the form in the text layer where its
 // division is.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -266,8 +267,12 @@ TEST(OdtFormularPdf, TheDatedCopyShowsTheCaseInWriterAndInItsPdf) {
                               Value("druck@example.de"), Value("Trauerdruck"));
   };
   const std::string ordner = lauf.daten("Scans/Dokumente/001001/Trauerdruck");
-  lauf.benutzer().antworte(false);  // no mail
+  // Without a display Writer cannot open the copy: its launcher says so, and
+  // no mail question follows.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
   EXPECT_TRUE(odt());
+  for (const auto& e : lauf.benutzer().protokoll()) EXPECT_NE(e.art, "frage");
   const std::string kopie = datei_mit(ordner, ".odt");
   ASSERT_FALSE(kopie.empty());
   EXPECT_EQ(fs::path(kopie).filename().string(),

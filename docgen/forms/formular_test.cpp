@@ -33,6 +33,9 @@ class Formulare : public ::testing::Test {
     fs::create_directories(laufwerk_ / "Daten/F");
     fall_.setze_variable("cDatver", Value("C:\\Daten\\"));
     fall_.setze_variable("cBuero", Value("Bestattungshaus Sonnenschein"));
+    // Writer opens what is not converted; the mail composer is there.
+    writer_.installiere(office::kWriter, "writer");
+    writer_.installiere("C:\\Daten\\ThunderbirdPortable\\ThunderbirdPortable.exe", "mail");
   }
   ~Formulare() override { plat::files::vergiss_laufwerke(); }
 
@@ -62,6 +65,7 @@ class Formulare : public ::testing::Test {
 
   test::TestFall fall_;
   bt::test::TempOrdner laufwerk_;
+  bt::test::Aufzeichnung writer_{laufwerk_ / "writer_aufrufe"};
 };
 
 TEST_F(Formulare, WritesTheDatedDocumentInWindows1252) {
@@ -173,14 +177,15 @@ TEST_F(Formulare, AnOlderDaysDocumentOpenInWriterIsNotRewritten) {
 TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
   bt::test::Aufzeichnung rec(laufwerk_ / "aufrufe");
   struct Fall {
-    bool reader;
+    const char* reader;  // nullptr: none; else the shell lines after the call is recorded
     bool ergebnis;
     std::vector<std::string> meldungen;
   };
   for (const Fall& f :
-       {Fall{false, false, {"Der Adobe Reader DC ist nicht ordentlich installiert!"}},
-        Fall{true, true, {}}}) {
-    if (f.reader) rec.installiere(office::kReaderDC, "reader");
+       {Fall{nullptr, false, {"Der Adobe Reader DC ist nicht ordentlich installiert!"}},
+        // A viewer that cannot show it has said why itself: no note.
+        Fall{"exit 1", false, {}}, Fall{"", true, {}}}) {
+    if (f.reader) rec.installiere(office::kReaderDC, "reader", f.reader);
     fall_.benutzer().leere_protokoll();
     EXPECT_EQ(html_form("<INPUT>", "F\\Antrag_original.pdf", "Antrag gedruckt"), f.ergebnis);
     EXPECT_EQ(fall_.benutzer().meldungen(), f.meldungen);
@@ -191,8 +196,8 @@ TEST_F(Formulare, AReadyPdfFormIsShownAsItIsAndNoted) {
   }
   // The PDF as it lies in the forms folder, relative to the data folder (the
   // host's current folder).
-  EXPECT_EQ(rec.warte("reader", 1),
-            std::vector<std::vector<std::string>>{{"F/Antrag_original.pdf"}});
+  EXPECT_EQ(rec.warte("reader", 2), (std::vector<std::vector<std::string>>{
+                                        {"F/Antrag_original.pdf"}, {"F/Antrag_original.pdf"}}));
 }
 
 TEST_F(Formulare, ACaseFolderThatCannotBeMadeStopsTheRun) {

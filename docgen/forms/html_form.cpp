@@ -25,7 +25,7 @@ using plat::rt::Value;
 // The ready PDF form: shown as it is, then noted.
 bool fertiges_pdf(const std::string& pdf, const std::string& notiz_bez) {
   plat::rt::setze_variable("cFilepdf", Value(pdf));
-  if (!office::zeige_mit_adobe(pdf)) return false;
+  if (office::zeige_mit_adobe(pdf) != office::Anzeige::Gezeigt) return false;
   fall::notiz_eintragen(notiz_bez);
   return true;
 }

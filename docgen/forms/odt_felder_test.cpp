@@ -14,6 +14,7 @@
 #include "platform/files/pfad.h"
 #include "testing/dateien/temp_ordner.h"
 #include "testing/fall/testfall.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace docgen {
 namespace {
@@ -41,6 +42,7 @@ class OdtFelder : public ::testing::Test {
     fs::create_directories(laufwerk_ / "DERA");
     fall_.setze_variable("cDatver", Value("C:\\Daten\\"));
     fall_.setze_fall("name", Value("M\x81ller"));  // code page 850, as the tables hold it
+    writer_.installiere("C:\\Program Files\\LibreOffice\\program\\swriter.exe", "writer");
   }
   ~OdtFelder() override { plat::files::vergiss_laufwerke(); }
 
@@ -72,6 +74,7 @@ class OdtFelder : public ::testing::Test {
 
   test::TestFall fall_;
   bt::test::TempOrdner laufwerk_;
+  bt::test::Aufzeichnung writer_{laufwerk_ / "aufrufe"};
 };
 
 TEST_F(OdtFelder, FieldsAndBoundControlsShowTheExportedCase) {

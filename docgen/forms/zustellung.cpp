@@ -13,6 +13,7 @@
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
 #include "platform/files/dateizeit.h"
+#include "platform/process/programm.h"
 #include "platform/process/programmname.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
@@ -103,7 +104,9 @@ std::vector<std::string> viewer_eintraege(const std::string& text) {
 
 bool hat_text(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
 
-enum class Gezeigt { Ja, Abgebrochen };
+// Abgebrochen: the PDF may be an earlier case's (the run ends); Fehler: the
+// viewer could not show it (and has said why).
+enum class Gezeigt { Ja, Abgebrochen, Fehler };
 
 Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
   if (spalte.viewerliste && hat_text(s.viewerliste)) {
@@ -113,10 +116,8 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
         benutzer().meldung("Achtung: Die PDF-Datei ist vermutlich von einem fr\x81heren Fall!");
         return Gezeigt::Abgebrochen;
       }
-      if (!eintrag.empty() && existiert(eintrag)) {
-        office::starte(eintrag, s.pdf, true);
-        return Gezeigt::Ja;
-      }
+      if (!eintrag.empty() && existiert(eintrag))
+        return office::starte_mit_antwort(eintrag, s.pdf) == 0 ? Gezeigt::Ja : Gezeigt::Fehler;
     }
     benutzer().meldung("Das PDF-Programm ist nicht ordentlich installiert!");
     return Gezeigt::Ja;
@@ -125,14 +126,15 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
     benutzer().meldung(spalte.zeit_meldung);
     return Gezeigt::Ja;
   }
+  int r = 0;
   if (spalte.draw_mit_ctrl && gedrueckt(Taste::Ctrl) && existiert(office::kDraw)) {
-    office::starte(office::kDraw, s.dokument, true);
+    r = office::starte_mit_antwort(office::kDraw, s.dokument);
   } else if (gedrueckt(spalte.acrobat7_taste) && existiert(office::kAcrobat7)) {
-    office::starte(office::kAcrobat7, s.pdf, true);
-  } else {
-    office::zeige_mit_adobe(s.pdf, spalte.letztes_adobe);
+    r = office::starte_mit_antwort(office::kAcrobat7, s.pdf);
+  } else if (office::zeige_mit_adobe(s.pdf, spalte.letztes_adobe) == office::Anzeige::Fehler) {
+    r = plat::process::kProgrammFehler;
   }
-  return Gezeigt::Ja;
+  return r == 0 ? Gezeigt::Ja : Gezeigt::Fehler;
 }
 
 bool programm_enthaelt(std::string_view teil) {
@@ -205,20 +207,32 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   // Conversion or editing.
   const bool umwandeln =
       gedrueckt(Taste::Ctrl) || (!spalte.nur_mit_ctrl && hat_eingaben(s.dokumenttext));
+  // Whether the document reached the clerk. Writer or a viewer that could
+  // not show it has said why (our launchers do, in a window or on standard
+  // error); the mail question would then follow as if the clerk had seen the
+  // form, so the run goes on as without a question.
+  bool gezeigt = true;
   if (!umwandeln) {
-    office::starte(office::kWriterWartend, s.dokument, !spalte.writer_wartet);
+    const int r =
+        office::starte_mit_antwort(office::kWriterWartend, s.dokument, spalte.writer_wartet);
+    if (r != 0) {
+      if (r != plat::process::kProgrammFehler) benutzer().meldung(office::kKeinLibreOffice);
+      gezeigt = false;
+    }
   } else {
     office::Umwandlung u{office::kWriter, umwandlung(spalte.umwandlung, s), s.pdf, {}};
     if (spalte.weitere_umwandlungen) u.danach = weitere_umwandlungen(s);
     const office::Ausgang a = wandle_zum_pdf(u, true);
-    // A PDF of an earlier case must not go out: the run ends here.
-    if ((a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet) &&
-        zeige_pdf(spalte, s, a == office::Ausgang::Fertig) == Gezeigt::Abgebrochen)
-      return false;
+    if (a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet) {
+      const Gezeigt g = zeige_pdf(spalte, s, a == office::Ausgang::Fertig);
+      // A PDF of an earlier case must not go out: the run ends here.
+      if (g == Gezeigt::Abgebrochen) return false;
+      gezeigt = g == Gezeigt::Ja;
+    }
   }
 
   // Mail question.
-  const bool fragen = spalte.frage_immer || !programm_enthaelt("VOZU");
+  const bool fragen = gezeigt && (spalte.frage_immer || !programm_enthaelt("VOZU"));
   const bool mailen =
       fragen && benutzer().frage("Ggf. vorher ausf\x81llen und dann:" + zeilenumbruch() +
                                      "mailen = Ja --- abbrechen = NEIN",
@@ -234,7 +248,16 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
       wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
                      false);
     }
-    office::starte(s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf), true);
+    // A mail composer that does not open is said (by our launcher, or here when
+    // none is installed), and the form is not noted as sent.
+    const int r = office::starte_mit_antwort(
+        s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf));
+    if (r != 0) {
+      if (r != plat::process::kProgrammFehler)
+        benutzer().meldung("Das Mailprogramm " + s.mailprogramm +
+                           " ist nicht ordentlich installiert!");
+      return true;
+    }
   } else if (spalte.nein_ohne_notiz || !programm_enthaelt("VOZU.EXE")) {
     return true;
   }

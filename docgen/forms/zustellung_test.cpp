@@ -334,6 +334,82 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
        1,
        true,
        false},
+      // Programs that start but cannot do their job ("!": the launcher ends
+      // with a failing status, having said why): nothing follows as if the
+      // clerk had seen the document, nothing is noted as sent.
+      {"a viewer that cannot show the PDF: no mail question, no note",
+       Form::Html1,
+       kFelder,
+       {},
+       {"writer", "readerdc!", "mail"},
+       1,
+       false,
+       "",
+       {},
+       {{"writer", {kWandleFelder, kWandleOdt, kTestseite}}, {"readerdc", {{"{pdf}"}}}},
+       {},
+       0,
+       true,
+       false},
+      {"Writer that cannot open the text form: no mail question",
+       Form::Html1,
+       kText,
+       {},
+       {"writer!", "readerdc", "mail"},
+       0,
+       false,
+       "",
+       {},
+       {{"writer", {{"{dok}"}}}},
+       {},
+       0,
+       true,
+       false},
+      {"Writer missing for the text form: said, no mail question",
+       Form::Html1,
+       kText,
+       {},
+       {"readerdc", "mail"},
+       0,
+       false,
+       "",
+       {},
+       {},
+       {"LibreOffice ist nicht ordentlich installiert"},
+       0,
+       true,
+       false},
+      {"Yes, and the mail program cannot open the mail: not noted",
+       Form::Html1,
+       kFelder,
+       {},
+       {"writer", "readerdc", "mail!"},
+       1,
+       false,
+       "",
+       {true},
+       {{"writer", {kWandleFelder, kWandleOdt, kTestseite}},
+        {"readerdc", {{"{pdf}"}}},
+        {"mail", {{"-compose", mail_felder}}}},
+       {},
+       1,
+       true,
+       false},
+      {"Yes, and no mail program at its path: said, not noted",
+       Form::Html1,
+       kFelder,
+       {},
+       {"writer", "readerdc"},
+       1,
+       false,
+       "",
+       {true},
+       {{"writer", {kWandleFelder, kWandleOdt, kTestseite}}, {"readerdc", {{"{pdf}"}}}},
+       {"Das Mailprogramm C:\\Daten\\ThunderbirdPortable\\ThunderbirdPortable.exe ist nicht "
+        "ordentlich installiert!"},
+       1,
+       true,
+       false},
       {"a converter that cannot be started: no wait, no viewer, the mail question",
        Form::Html1,
        kFelder,
@@ -445,6 +521,7 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
     fs::remove_all(c_ + "/Program Files (x86)");
     fs::remove_all(c_ + "/Programme");
     fs::remove_all(c_ + "/CS2");
+    fs::remove_all(c_ + "/Daten/ThunderbirdPortable");
     fs::remove(c_ + "/Daten/PdfProgLinks.txt");
     fs::create_directories(c_ + "/Users/Buero/Documents");
     bt::test::schreibe_bytes(c_ + "/Users/Buero/Documents/Text_Rahmen2.html", "<HTML></HTML>");
@@ -457,6 +534,9 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
         fs::create_directories(fs::path(w).parent_path());
         bt::test::schreibe_bytes(w, "kein Programm");
         fs::permissions(w, fs::perms::owner_read | fs::perms::owner_write);
+      } else if (p.back() == '!') {
+        const std::string name = p.substr(0, p.size() - 1);
+        rec_.installiere(kProgramme.at(name), name, "exit 1");
       } else {
         rec_.installiere(kProgramme.at(p), p);
       }
@@ -492,7 +572,8 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
     };
     // Programs started without waiting record a moment later.
     std::this_thread::sleep_for(milliseconds(150));
-    for (const std::string& p : f.programme) {
+    for (std::string p : f.programme) {
+      if (p.back() == '!') p.pop_back();
       if (!kProgramme.count(p)) continue;
       std::vector<Args> soll;
       if (auto it = f.aufrufe.find(p); it != f.aufrufe.end())

@@ -14,6 +14,7 @@
 #include "platform/files/datei_url.h"
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
+#include "platform/process/programm.h"
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
@@ -90,6 +91,7 @@ void als_pdf() {
   switch (
       office::wandle_um({office::kWriter, office::pdf_einfach(kZielOrdner, kQuelle), kZiel, {}})) {
     case office::Ausgang::Fertig:
+      // A viewer that cannot show it says why; the letter is written all the same.
       office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel));
       return;
     case office::Ausgang::ZuSpaet:
@@ -194,7 +196,9 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
 
   if (plat::ui::gehalten(plat::ui::Taste::Ctrl) || enthaelt(dokument, "<INPUT")) {
     als_pdf();
-  } else if (office::starte(office::kWriter, kBriefHtml, true) != 0) {
+  } else if (const int r = office::starte_mit_antwort(office::kWriter, kBriefHtml);
+             r != 0 && r != plat::process::kProgrammFehler) {
+    // (A Writer launcher that cannot open the letter has said why itself.)
     meldung(office::kKeinLibreOffice);
   }
 

@@ -67,4 +67,10 @@ int starte(std::string_view programm, std::string_view parameter, bool asynchron
 
 int befehl(std::string_view parameter, bool asynchron) { return starte("", parameter, asynchron); }
 
+int starte_mit_antwort(std::string_view programm, std::string_view parameter, bool bis_zum_ende) {
+  return plat::process::starte_mit_antwort(
+      programm, plat::expr::namen_ersetzen(parameter),
+      bis_zum_ende ? plat::process::kBisZumEnde : kAntwortZeit);
+}
+
 }  // namespace docgen::office

@@ -15,6 +15,7 @@
 // argument text quotes it (the output folders are quoted).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -77,5 +78,15 @@ std::string ordner_anlegen(std::string_view ordner);
 int starte(std::string_view programm, std::string_view parameter, bool asynchron);
 // The system's default command processor (no program given).
 int befehl(std::string_view parameter, bool asynchron);
+
+// Starts a program that shows or sends the user something (a viewer, the mail
+// composer, Writer for editing) and takes its answer: 0 when it has done its
+// part; plat::process::kProgrammFehler when it ended with a failing status
+// within kAntwortZeit (our launchers then have told the user why, in a window
+// or on standard error); else the start result (not installed: nobody has
+// spoken yet). With `bis_zum_ende` the call waits until the program ends.
+int starte_mit_antwort(std::string_view programm, std::string_view parameter,
+                       bool bis_zum_ende = false);
+inline constexpr std::chrono::milliseconds kAntwortZeit{5000};
 
 }  // namespace docgen::office

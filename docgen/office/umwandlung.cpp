@@ -55,14 +55,13 @@ std::string_view adobe_programm(std::string_view letztes) {
   return {};
 }
 
-bool zeige_mit_adobe(std::string_view parameter, std::string_view letztes) {
+Anzeige zeige_mit_adobe(std::string_view parameter, std::string_view letztes) {
   const std::string_view programm = adobe_programm(letztes);
   if (programm.empty()) {
     plat::ui::benutzer().meldung("Der Adobe Reader DC ist nicht ordentlich installiert!");
-    return false;
+    return Anzeige::KeinProgramm;
   }
-  starte(programm, parameter, true);
-  return true;
+  return starte_mit_antwort(programm, parameter) == 0 ? Anzeige::Gezeigt : Anzeige::Fehler;
 }
 
 }  // namespace docgen::office

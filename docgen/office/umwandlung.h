@@ -70,8 +70,12 @@ Ausgang wandle_um(const Umwandlung& u, const Warten& w = {});
 std::string_view adobe_programm(std::string_view letztes = {});
 
 // Shows a PDF with adobe_programm(letztes), the argument text `parameter`
-// being the PDF's path (or " /N " + path). False, after the message "Der
-// Adobe Reader DC ist nicht ordentlich installiert!", when none is installed.
-bool zeige_mit_adobe(std::string_view parameter, std::string_view letztes = {});
+// being the PDF's path (or " /N " + path).
+enum class Anzeige {
+  Gezeigt,       // the viewer has it
+  KeinProgramm,  // none installed: "Der Adobe Reader DC ist nicht ordentlich installiert!" shown
+  Fehler,        // the viewer could not show it and has said why
+};
+Anzeige zeige_mit_adobe(std::string_view parameter, std::string_view letztes = {});
 
 }  // namespace docgen::office

@@ -89,4 +89,16 @@ int starte_programm(std::string_view programm, std::string_view parameter, bool 
   return starte_host(argv, asynchron);
 }
 
+int starte_mit_antwort(std::string_view programm, std::string_view parameter,
+                       std::chrono::milliseconds grenze) {
+  if (ist_interpreter(programm)) return interpretiere(parameter);
+  const fs::path pfad = files::host_pfad(ohne_blanks(programm));
+  std::error_code ec;
+  if (!fs::is_regular_file(pfad, ec)) return kNichtGefunden;
+  if (::access(pfad.c_str(), X_OK) != 0) return kZugriffVerweigert;
+  std::vector<std::string> argv{pfad.string()};
+  for (std::string& a : host_argumente(zerlege_argumente(parameter))) argv.push_back(std::move(a));
+  return starte_host_mit_antwort(argv, grenze);
+}
+
 }  // namespace plat::process

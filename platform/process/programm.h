@@ -22,6 +22,7 @@
 //                               (xdg-open), without waiting.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ inline constexpr int kStartFehler = 31;       // the system could not start a pr
 inline constexpr int kKeinProgramm = 193;     // the file is no program (no script, no binary)
 // The command interpreter: the command failed or is not one it carries out.
 inline constexpr int kBefehlFehler = 1;
+// starte_mit_antwort: the program started but ended with a failing status.
+inline constexpr int kProgrammFehler = 1067;
 
 // Runs the program at `programm` (a Windows path, code page 850) with the
 // argument text `parameter`. With `asynchron` it returns as soon as the
@@ -47,9 +50,27 @@ inline constexpr int kBefehlFehler = 1;
 // says only whether the start succeeded, not how the program ended.
 int starte_programm(std::string_view programm, std::string_view parameter, bool asynchron);
 
+// Runs the program as starte_programm does, and takes its answer: a program
+// that ends within `grenze` with a status other than 0 has failed
+// (kProgrammFehler); one that ends with 0, or still runs when the bound has
+// passed, has done its part (kGestartet). The program runs detached, as with
+// `asynchron`, but keeps the caller's standard error, so that what it says
+// reaches the caller's console. With `grenze` at its maximum the call waits
+// until the program ends (synchronous, all streams the caller's).
+//
+// For the launchers at the office programs' paths: each hands its file to a
+// program and ends at once, or says why it cannot and ends with a failing
+// status (README, "Outside programs").
+int starte_mit_antwort(std::string_view programm, std::string_view parameter,
+                       std::chrono::milliseconds grenze);
+inline constexpr std::chrono::milliseconds kBisZumEnde = std::chrono::milliseconds::max();
+
 // Runs a host program (argv[0] a host path, or a name looked up in PATH when
 // `im_pfad` is set) with arguments already in host form (UTF-8). Same modes and
 // results as starte_programm.
 int starte_host(const std::vector<std::string>& argv, bool asynchron, bool im_pfad = false);
+// The same with the program's answer, as starte_mit_antwort.
+int starte_host_mit_antwort(const std::vector<std::string>& argv, std::chrono::milliseconds grenze,
+                            bool im_pfad = false);
 
 }  // namespace plat::process

@@ -1,9 +1,12 @@
 #include "platform/process/programm.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,3 +120,39 @@ TEST_F(ProgrammTest, CommandInterpreterCreatesFoldersAtOnceAndOpensTextFiles) {
 }
 
 }  // namespace
+
+// The launchers' answer: a failing status within the bound is a failure, a
+// program still running at the bound or ended with 0 has done its part; what
+// it says on standard error reaches the caller's.
+TEST_F(ProgrammTest, AnswerOfAProgramWithinItsBound) {
+  rec_.installiere("C:\\gut.exe", "gut");
+  rec_.installiere("C:\\schlecht.exe", "schlecht", "echo 'Das geht nicht.' >&2; exit 3");
+  rec_.installiere("C:\\langsam.exe", "langsam", "sleep 5; exit 3");
+  const auto grenze = std::chrono::milliseconds(600);
+
+  // Standard error of the call goes into a file for the look at it.
+  const std::string fehler_datei = laufwerk_ / "stderr.txt";
+  std::fflush(stderr);
+  const int alt = ::dup(2);
+  const int datei = ::open(fehler_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(datei, 2);
+  ::close(datei);
+  const int gut = starte_mit_antwort("C:\\gut.exe", "a", grenze);
+  const int schlecht = starte_mit_antwort("C:\\schlecht.exe", "b", grenze);
+  const int schlecht_bis_zum_ende = starte_mit_antwort("C:\\schlecht.exe", "c", kBisZumEnde);
+  const auto vorher = std::chrono::steady_clock::now();
+  const int langsam = starte_mit_antwort("C:\\langsam.exe", "d", grenze);
+  const auto dauer = std::chrono::steady_clock::now() - vorher;
+  ::dup2(alt, 2);
+  ::close(alt);
+
+  EXPECT_EQ(gut, kGestartet);
+  EXPECT_EQ(schlecht, kProgrammFehler);
+  EXPECT_EQ(schlecht_bis_zum_ende, kProgrammFehler);
+  EXPECT_EQ(langsam, kGestartet);
+  EXPECT_LT(dauer, std::chrono::seconds(3));  // the bound, not the program's 5 s
+  EXPECT_EQ(starte_mit_antwort("C:\\fehlt.exe", "", grenze), kNichtGefunden);
+  EXPECT_EQ(starte_mit_antwort("C:\\gut.exe", "e", kBisZumEnde), kGestartet);
+  EXPECT_EQ(bt::test::lies_bytes(fehler_datei), "Das geht nicht.\nDas geht nicht.\n");
+  EXPECT_EQ(rec_.warte("langsam", 1), (std::vector<Args>{{"d"}}));
+}

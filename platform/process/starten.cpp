@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,17 +58,21 @@ void fuehre_aus(char* const* argv, bool im_pfad, int meldung_fd) {
   melde_und_ende(meldung_fd, errno);
 }
 
-// A detached start without copying the caller: posix_spawn (which does not
+// Which standard streams a spawned program gets: /dev/null for all three, or
+// /dev/null for input and output and the caller's standard error (what a
+// launcher says about a failure reaches the caller's console).
+enum class Stroeme { Keine, NurFehler };
+
+// Starts a program without copying the caller: posix_spawn (which does not
 // duplicate the caller's memory as fork does, so a large host starts a program
-// in a fraction of the time) in a session of its own, the standard streams on
-// /dev/null, signals as a new program expects them. A thread reaps the program
-// when it ends, so it never becomes a zombie and the caller does not wait.
-int starte_abgeloest(char* const* argv, bool im_pfad) {
+// in a fraction of the time) in a session of its own, signals as a new program
+// expects them. Returns the errno of a failed start, 0 with `kind` set.
+int spawne(char* const* argv, bool im_pfad, Stroeme stroeme, pid_t& kind) {
   posix_spawn_file_actions_t aktionen;
   posix_spawnattr_t attribute;
   posix_spawn_file_actions_init(&aktionen);
   posix_spawnattr_init(&attribute);
-  for (int fd = 0; fd <= 2; ++fd)
+  for (int fd = 0; fd <= (stroeme == Stroeme::Keine ? 2 : 1); ++fd)
     posix_spawn_file_actions_addopen(&aktionen, fd, "/dev/null", O_RDWR, 0);
   sigset_t leer, standard;
   sigemptyset(&leer);
@@ -77,46 +82,49 @@ int starte_abgeloest(char* const* argv, bool im_pfad) {
   posix_spawnattr_setsigdefault(&attribute, &standard);
   posix_spawnattr_setflags(&attribute,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t kind = -1;
+  kind = -1;
   const int fehler = im_pfad ? ::posix_spawnp(&kind, argv[0], &aktionen, &attribute, argv, environ)
                              : ::posix_spawn(&kind, argv[0], &aktionen, &attribute, argv, environ);
   posix_spawnattr_destroy(&attribute);
   posix_spawn_file_actions_destroy(&aktionen);
-  if (fehler == 0) {
-    std::thread([kind] {
-      int status = 0;
-      while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-  }
+  return fehler;
+}
+
+// A thread reaps the program when it ends, so it never becomes a zombie and
+// the caller does not wait.
+void ernte_spaeter(pid_t kind) {
+  std::thread([kind] {
+    int status = 0;
+    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+// A detached start: the standard streams on /dev/null.
+int starte_abgeloest(char* const* argv, bool im_pfad) {
+  pid_t kind = -1;
+  const int fehler = spawne(argv, im_pfad, Stroeme::Keine, kind);
+  if (fehler == 0) ernte_spaeter(kind);
   return ergebnis_von(fehler);
 }
 
-}  // namespace
-
-int starte_host(const std::vector<std::string>& argv, bool asynchron, bool im_pfad) {
-  if (argv.empty()) return kNichtGefunden;
-  // Everything the child needs is prepared before fork.
-  std::vector<std::string> kopie = argv;
-  std::vector<char*> zeiger;
-  zeiger.reserve(kopie.size() + 1);
-  for (std::string& a : kopie) zeiger.push_back(a.data());
-  zeiger.push_back(nullptr);
-  if (asynchron) return starte_abgeloest(zeiger.data(), im_pfad);
-
-  // Waiting: the program shares the caller's streams; fork and exec, with the
-  // exec's failure reported back through a pipe that closes on a successful exec.
+// Waiting: the program shares the caller's streams; fork and exec, with the
+// exec's failure reported back through a pipe that closes on a successful exec.
+// Returns the errno of a failed start, else 0 once the program has ended, its
+// wait status in `status`.
+int starte_wartend(char* const* argv, bool im_pfad, int& status) {
   int meldung[2];
-  if (::pipe2(meldung, O_CLOEXEC) != 0) return kStartFehler;
+  if (::pipe2(meldung, O_CLOEXEC) != 0) return EAGAIN;
   const pid_t kind = ::fork();
   if (kind < 0) {
+    const int fehler = errno;
     ::close(meldung[0]);
     ::close(meldung[1]);
-    return kStartFehler;
+    return fehler;
   }
   if (kind == 0) {
     ::close(meldung[0]);
-    fuehre_aus(zeiger.data(), im_pfad, meldung[1]);
+    fuehre_aus(argv, im_pfad, meldung[1]);
   }
   ::close(meldung[1]);
   int fehler = 0;
@@ -127,10 +135,64 @@ int starte_host(const std::vector<std::string>& argv, bool asynchron, bool im_pf
   ::close(meldung[0]);
   if (gelesen != static_cast<ssize_t>(sizeof fehler)) fehler = 0;  // closed by the exec
 
-  int status = 0;
+  status = 0;
   while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
   }
-  return ergebnis_von(fehler);
+  return fehler;
+}
+
+bool gut_beendet(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+// The argument vector as exec takes it, pointing into `kopie`.
+std::vector<char*> zeiger_auf(std::vector<std::string>& kopie) {
+  std::vector<char*> zeiger;
+  zeiger.reserve(kopie.size() + 1);
+  for (std::string& a : kopie) zeiger.push_back(a.data());
+  zeiger.push_back(nullptr);
+  return zeiger;
+}
+
+}  // namespace
+
+int starte_host(const std::vector<std::string>& argv, bool asynchron, bool im_pfad) {
+  if (argv.empty()) return kNichtGefunden;
+  // Everything the child needs is prepared before fork.
+  std::vector<std::string> kopie = argv;
+  const std::vector<char*> zeiger = zeiger_auf(kopie);
+  if (asynchron) return starte_abgeloest(zeiger.data(), im_pfad);
+  int status = 0;
+  return ergebnis_von(starte_wartend(zeiger.data(), im_pfad, status));
+}
+
+int starte_host_mit_antwort(const std::vector<std::string>& argv, std::chrono::milliseconds grenze,
+                            bool im_pfad) {
+  if (argv.empty()) return kNichtGefunden;
+  std::vector<std::string> kopie = argv;
+  const std::vector<char*> zeiger = zeiger_auf(kopie);
+
+  if (grenze == kBisZumEnde) {
+    int status = 0;
+    const int fehler = starte_wartend(zeiger.data(), im_pfad, status);
+    if (fehler != 0) return ergebnis_von(fehler);
+    return gut_beendet(status) ? kGestartet : kProgrammFehler;
+  }
+
+  // Detached, and looked at until it ends or the bound has passed; one that
+  // still runs then is reaped later.
+  pid_t kind = -1;
+  const int fehler = spawne(zeiger.data(), im_pfad, Stroeme::NurFehler, kind);
+  if (fehler != 0) return ergebnis_von(fehler);
+  const auto ende = std::chrono::steady_clock::now() + grenze;
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(kind, &status, WNOHANG);
+    if (r == kind) return gut_beendet(status) ? kGestartet : kProgrammFehler;
+    if (r < 0 && errno != EINTR) return kGestartet;
+    if (std::chrono::steady_clock::now() >= ende) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ernte_spaeter(kind);
+  return kGestartet;
 }
 
 }  // namespace plat::process

@@ -12,11 +12,19 @@
 # Where the compiled launcher stands at the program path, it hands conversions to a
 # running converter itself and calls this script for everything else.
 #
+# What cannot be opened for editing (no display, LibreOffice without its windows,
+# LibreOffice ending with an error) is reported, in a window when there is a
+# display, and the launcher ends with status 1.
+#
 # To use another LibreOffice, set PROGRAMM to its soffice start script.
 PROGRAMM='@PROGRAMM@'
 ANWENDUNG='@ANWENDUNG@'
 PYTHON='@PYTHON@'
 UNO='@UNO@'
+MELDUNG='@MELDUNG@'
+TITEL='@TITEL@'
+
+@MELDEN@
 
 # The converter is imported as a module, so that Python keeps it compiled, and Python
 # starts without its site packages (-S), which only the converter service needs: every
@@ -36,14 +44,16 @@ for arg in "$@"; do
 done
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "$0: Ohne Bildschirm kann LibreOffice nichts zum Bearbeiten öffnen: $*" >&2
+  melde "Ohne Bildschirm kann LibreOffice nichts zum Bearbeiten öffnen: $*"
   exit 1
 fi
-programmordner=$(dirname "$(readlink -f "$(command -v "$PROGRAMM" || echo "$PROGRAMM")")")
+if ! command -v "$PROGRAMM" >/dev/null 2>&1; then
+  melde "LibreOffice ist nicht installiert ($PROGRAMM fehlt): $* lässt sich nicht öffnen."
+  exit 1
+fi
+programmordner=$(dirname "$(readlink -f "$(command -v "$PROGRAMM")")")
 if ! ls "$programmordner"/libvclplug_* >/dev/null 2>&1; then
-  echo "$0: LibreOffice ist nur ohne Oberfläche installiert. Zum Bearbeiten bitte das" \
-    "vollständige LibreOffice installieren (sudo apt install libreoffice-writer" \
-    "libreoffice-draw)." >&2
+  melde "LibreOffice ist nur ohne Oberfläche installiert. Zum Bearbeiten bitte das vollständige LibreOffice installieren (sudo apt install libreoffice-writer libreoffice-draw)."
   exit 1
 fi
 
@@ -59,7 +69,12 @@ for arg in "$@"; do
 done
 "$PROGRAMM" "--$ANWENDUNG" "$@" </dev/null >/dev/null 2>&1 &
 office=$!
-[ -n "$sperren" ] || { wait "$office"; exit 0; }
+if [ -z "$sperren" ]; then
+  status=0
+  wait "$office" || status=$?
+  [ "$status" = 0 ] || melde "LibreOffice konnte $* nicht öffnen (Fehler $status)."
+  exit "$status"
+fi
 
 offen() {  # true while one of the documents is held open
   echo "$sperren" | while IFS= read -r sperre; do
@@ -73,7 +88,18 @@ while :; do
     gesehen=ja
   elif [ "$gesehen" = ja ]; then
     break
-  elif ! kill -0 "$office" 2>/dev/null; then
+  elif [ -n "$office" ]; then
+    # LibreOffice that ends before the document is open has handed it to a
+    # running instance (status 0) or could not open it.
+    antwort "$office" 0
+    if [ -n "$STATUS" ]; then
+      office=""
+      if [ "$STATUS" != 0 ]; then
+        melde "LibreOffice konnte $* nicht öffnen (Fehler $STATUS)."
+        exit 1
+      fi
+    fi
+  else
     # Handed over and not (yet) open: give the running instance time to open it.
     ohne_sperre=$((ohne_sperre + 1))
     [ "$ohne_sperre" -lt 60 ] || break

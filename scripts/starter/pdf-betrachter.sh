@@ -4,20 +4,47 @@
 # this file. Delete this line to keep changes of your own.
 #
 # Shows every file named in the arguments in the desktop's PDF viewer and returns;
-# Windows switches such as /N are passed over.
+# Windows switches such as /N are passed over. A viewer that cannot show a file
+# (not installed, or ending with an error within a few seconds, as xdg-open does
+# when no program is set up for PDF files) is reported, in a window when there is
+# a display, and the launcher ends with status 1.
 #
 # To use another viewer, set PROGRAMM (for example PROGRAMM='evince').
 PROGRAMM='@PROGRAMM@'
+MELDUNG='@MELDUNG@'
+TITEL='@TITEL@'
 
-gezeigt=0
+@MELDEN@
+
+dateien=0
 for arg in "$@"; do
-  if [ -f "$arg" ]; then
-    "$PROGRAMM" "$arg" </dev/null >/dev/null 2>&1 &
-    gezeigt=1
-  fi
+  [ -f "$arg" ] && dateien=$((dateien + 1))
 done
-if [ "$gezeigt" = 0 ]; then
-  echo "$0: keine Datei zum Anzeigen in: $*" >&2
+if [ "$dateien" = 0 ]; then
+  melde "Keine PDF-Datei zum Anzeigen in: $*"
   exit 1
 fi
-exit 0
+if ! command -v "$PROGRAMM" >/dev/null 2>&1; then
+  melde "Das PDF-Programm $PROGRAMM ist nicht installiert. Bitte ein PDF-Programm installieren (etwa: sudo apt install evince)."
+  exit 1
+fi
+fehler=0
+for arg in "$@"; do
+  [ -f "$arg" ] || continue
+  "$PROGRAMM" "$arg" </dev/null >/dev/null 2>&1 &
+  # A viewer that cannot show the file says so at once; one that shows it
+  # keeps running (or hands the file to a running viewer and ends with 0).
+  antwort $! 3
+  case "$STATUS" in
+    "" | 0) ;;
+    3 | 4)
+      melde "Die PDF-Datei $arg lässt sich nicht anzeigen: Für PDF-Dateien ist kein Programm eingerichtet ($PROGRAMM endete mit $STATUS). Bitte ein PDF-Programm installieren (etwa: sudo apt install evince)."
+      fehler=1
+      ;;
+    *)
+      melde "Die PDF-Datei $arg lässt sich nicht anzeigen: $PROGRAMM endete mit dem Fehler $STATUS."
+      fehler=1
+      ;;
+  esac
+done
+exit "$fehler"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,9 @@ class Starter : public ::testing::Test {
     if (datenordner.empty()) datenordner = datenordner_;
     return sh("BT_SOFFICE=" + wort(tmp_ / "lo/program/soffice") + " BT_PDF_BETRACHTER=" +
               wort(tmp_ / "bin/xdg-open") + " BT_MAILPROGRAMM=" + wort(tmp_ / "bin/thunderbird") +
-              " " + umgebung + " bash " BT_SOURCE_DIR "/scripts/install-launchers.sh " +
-              wort(laufwerk_) + " " + wort(datenordner));
+              " BT_MELDUNG=" BT_BINARY_DIR "/apps/meldung/bestattung-meldung " + umgebung +
+              " bash " BT_SOURCE_DIR "/scripts/install-launchers.sh " + wort(laufwerk_) + " " +
+              wort(datenordner));
   }
 
   fs::path host(const std::string& windows) { return plat::files::host_pfad(windows); }
@@ -234,7 +236,7 @@ TEST_F(Starter, PdfViewersShowTheFileAndPassOverWindowsSwitches) {
   }
   const Ergebnis ohne = starte(kBetrachter[0], "/N " + wort(tmp_ / "fehlt.pdf"));
   EXPECT_NE(ohne.rc, 0);
-  EXPECT_NE(ohne.ausgabe.find("keine Datei zum Anzeigen"), std::string::npos) << ohne.ausgabe;
+  EXPECT_NE(ohne.ausgabe.find("Keine PDF-Datei zum Anzeigen"), std::string::npos) << ohne.ausgabe;
 }
 
 TEST_F(Starter, MailComposerGetsRecipientSubjectBodyAndAttachment) {
@@ -296,6 +298,88 @@ TEST_F(Starter, EditingWaitsUntilTheDocumentIsClosedAgain) {
   fs::remove(protokoll_);
   starte(kSdraw, wort(brief), "DISPLAY=:99");
   EXPECT_EQ(protokoll(), "soffice\n--draw\n" + brief + "\n");
+}
+
+// A launcher that cannot do its job says why and ends with a failing status:
+// with a display in the message window (the test's scripted user notes what it
+// shows and confirms it), without one on standard error alone.
+TEST_F(Starter, LaunchersThatCannotDoTheirJobSaySoInAWindowOrOnStandardError) {
+  const std::string pdf = tmp_ / "c/Antrag.pdf";
+  schreibe_bytes(pdf, "%PDF-1.4\n");
+  const std::string neu = tmp_ / "c/neu.odt";  // not there yet: Writer's end is waited for
+  const std::string compose = "to='amt@stadt.example',attachment='" + pdf + "'";
+  const std::string fenster = tmp_ / "fenster";
+  const std::string mit =
+      "DISPLAY=:99 WAYLAND_DISPLAY= QT_QPA_PLATFORM=offscreen "
+      "BT_MELDUNG_PROTOKOLL=" +
+      wort(fenster);
+  const std::string ohne = "DISPLAY= WAYLAND_DISPLAY= BT_MELDUNG_PROTOKOLL=" + wort(fenster);
+  const std::string betrachter = kBetrachter[0];
+  const std::string kNurOberflaeche = "vollständige LibreOffice installieren";
+  const std::string kOhneBildschirm = "Ohne Bildschirm kann LibreOffice nichts";
+
+  struct Fall {
+    std::string was, starter, argumente;
+    std::function<void()> verderbe;  // after the launchers are written
+    std::string installation;        // extra settings of the install step
+    std::string text, text_ohne;     // the message with and without a display
+  };
+  const std::vector<Fall> faelle = {
+      {"viewer missing", betrachter, wort(pdf), [&] { fs::remove(tmp_ / "bin/xdg-open"); }, "",
+       "PDF-Programm " + (tmp_ / "bin/xdg-open") + " ist nicht installiert", ""},
+      {"xdg-open without a program for PDF files", betrachter, "/N " + wort(pdf),
+       [&] { stellvertreter("xdg-open", "exit 3"); }, "",
+       "Für PDF-Dateien ist kein Programm eingerichtet", ""},
+      {"viewer failing", betrachter, wort(pdf), [&] { stellvertreter("xdg-open", "exit 1"); }, "",
+       "lässt sich nicht anzeigen: " + (tmp_ / "bin/xdg-open") + " endete mit dem Fehler 1", ""},
+      {"mail program missing", kMail, "-compose " + wort(compose),
+       [&] { fs::remove(tmp_ / "bin/thunderbird"); }, "",
+       "Das Mailprogramm " + (tmp_ / "bin/thunderbird") +
+           " ist nicht installiert: Die Mail an amt@stadt.example wurde nicht geöffnet.",
+       ""},
+      {"mail program failing", kMail, "-compose " + wort(compose),
+       [&] { stellvertreter("thunderbird", "exit 1"); }, "",
+       "Die Mail an amt@stadt.example wurde nicht geöffnet: thunderbird endete mit dem Fehler 1.",
+       ""},
+      {"xdg-email without a mail program", kMail, "-compose " + wort(compose),
+       [&] { stellvertreter("xdg-email", "exit 3"); },
+       "BT_MAILPROGRAMM=" + wort(tmp_ / "bin/xdg-email"), "Es ist kein Mailprogramm eingerichtet",
+       ""},
+      {"LibreOffice missing", kSwriter, wort(neu), [&] { fs::remove(tmp_ / "lo/program/soffice"); },
+       "", "LibreOffice ist nicht installiert", kOhneBildschirm},
+      {"LibreOffice without its windows", kSdraw, wort(pdf),
+       [&] { libreoffice(true, true, false); }, "", kNurOberflaeche, kOhneBildschirm},
+      {"LibreOffice failing on a new file", kSwriter, wort(neu),
+       [&] { libreoffice(true, true, true, "exit 1"); }, "",
+       "LibreOffice konnte " + neu + " nicht öffnen (Fehler 1).", kOhneBildschirm},
+      {"LibreOffice failing on a file that is there", kSwriter, wort(pdf),
+       [&] { libreoffice(true, true, true, "exit 1"); }, "",
+       "LibreOffice konnte " + pdf + " nicht öffnen (Fehler 1).", kOhneBildschirm},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    for (const char* p : {"xdg-open", "xdg-email", "thunderbird"}) stellvertreter(p);
+    libreoffice(true, true, true);
+    const Ergebnis inst = installiere(f.installation);
+    ASSERT_EQ(inst.rc, 0) << inst.ausgabe;
+    f.verderbe();
+    fs::remove(fenster);
+
+    const Ergebnis o = starte(f.starter, f.argumente, ohne);
+    EXPECT_EQ(o.rc, 1) << o.ausgabe;
+    const std::string& text_ohne = f.text_ohne.empty() ? f.text : f.text_ohne;
+    EXPECT_NE(o.ausgabe.find(text_ohne), std::string::npos) << o.ausgabe;
+
+    const Ergebnis m = starte(f.starter, f.argumente, mit);
+    EXPECT_EQ(m.rc, 1) << m.ausgabe;
+    EXPECT_NE(m.ausgabe.find(f.text), std::string::npos) << m.ausgabe;
+    // The window stays up on its own while the launcher has ended.
+    for (int i = 0; i < 500 && lies_bytes(fenster).empty(); ++i) ::usleep(20'000);
+    const std::string gezeigt = lies_bytes(fenster);
+    EXPECT_EQ(std::count(gezeigt.begin(), gezeigt.end(), '\n'), 1) << gezeigt;
+    EXPECT_NE(gezeigt.find(f.text), std::string::npos) << gezeigt;
+    EXPECT_GT(gezeigt.find('\t'), 0u) << "a window with a title: " << gezeigt;
+  }
 }
 
 }  // namespace
