@@ -41,7 +41,8 @@ from wandler_gemeinsam import (FEHLGESCHLAGEN, FERTIG, KALT, LEBENSZEICHEN, Auft
                                Unerreichbar, auffrischen_sekunden, dienst_adresse,
                                leerlauf_sekunden, neustart_nach, speicher_grenze_mb,
                                wandler_ordner, zeitlimit_sekunden)
-from wandler_office import Abgestuerzt, Instanz, prozess_rss_mb, reste_beenden
+from wandler_office import (START_SPERRE, Abgestuerzt, Instanz, kinder_beenden, prozess_rss_mb,
+                            reste_beenden)
 
 VORDERGRUND = ("pdf", "png", "jpg", "jpeg")
 HINTERGRUND_AUFSCHUB = 0.5
@@ -508,8 +509,12 @@ def dienst(programm):
 
     def sofort_beenden(*_):
         log("Dienst %d beendet (SIGTERM)" % os.getpid())
+        # No LibreOffice starts from here on; one that is starting (not yet the
+        # worker's instance) is ended with the rest.
+        START_SPERRE.acquire(timeout=5)
         if d.arbeiter.instanz is not None:
             d.arbeiter.instanz.abschiessen()
+        kinder_beenden()
         pid_datei_entfernen()
         os._exit(0)
 
@@ -532,8 +537,10 @@ def dienst(programm):
         # start the next one on the same profile.
         d.arbeiter.halt = True
         d.arbeiter.join(30)
+        START_SPERRE.acquire(timeout=5)
         if d.arbeiter.instanz is not None:
             d.arbeiter.instanz.abschiessen()
+        kinder_beenden()
         pid_datei_entfernen()
         lauscher.close()
         log("Dienst %d %s" % (os.getpid(), grund or "beendet"))

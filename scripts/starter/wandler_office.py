@@ -16,6 +16,7 @@ import os
 import shutil
 import signal
 import subprocess
+import threading
 import time
 from pathlib import Path
 
@@ -198,6 +199,28 @@ def reste_beenden(profil):
     return beendet
 
 
+# Held while a LibreOffice process is being started: a service that ends at once
+# (SIGTERM) takes it, so that no start is half done when it ends its children.
+START_SPERRE = threading.Lock()
+
+
+def kinder_beenden():
+    """Kills every child process of this one. A LibreOffice whose start was under way
+    when the service ended may not have its parent-death signal yet (it is set in the
+    child, after the fork): this one is found by its parent."""
+    eigene = str(os.getpid())
+    for eintrag in Path("/proc").iterdir():
+        if not eintrag.name.isdigit():
+            continue
+        try:
+            eltern = (eintrag / "stat").read_text().rsplit(")", 1)[1].split()[1]
+        except (OSError, IndexError):
+            continue
+        if eltern == eigene:
+            with contextlib.suppress(OSError):
+                os.kill(int(eintrag.name), signal.SIGKILL)
+
+
 class Instanz:
     """One LibreOffice process with its own profile, driven over a named pipe."""
 
@@ -244,8 +267,10 @@ class Instanz:
         # and expect to be started again.
         for _ in range(3):
             try:
-                self.proc = subprocess.Popen(argumente, stdin=subprocess.DEVNULL, stdout=self.log,
-                                             stderr=self.log, env=umgebung, cwd="/")
+                with START_SPERRE:
+                    self.proc = subprocess.Popen(argumente, stdin=subprocess.DEVNULL,
+                                                 stdout=self.log, stderr=self.log, env=umgebung,
+                                                 cwd="/")
             except OSError as e:
                 raise Unerreichbar("LibreOffice startet nicht: %s" % e) from e
             while time.monotonic() < frist:
@@ -341,8 +366,6 @@ class Instanz:
         if not self.lebt():
             self.abschiessen()
             return
-        import threading
-
         # A LibreOffice that no longer answers must not hold up the end.
         wache = threading.Timer(10, self.abschiessen)
         wache.start()
