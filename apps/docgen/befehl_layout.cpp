@@ -2,10 +2,12 @@
 // definition text FILE (Windows-1252, "-" for standard input) laid out as
 // positioned fields; the container markup appended is written to standard
 // output in Windows-1252. The filling mode is the variable cAusfuell ("PDF"
-// unless set otherwise, e.g. with --set cAusfuell=HTML).
+// unless set otherwise, e.g. with --set cAusfuell=HTML); cBuero, cRufnummer
+// and cHeute are there as in the driver.
 #include <iostream>
 
 #include "apps/docgen/befehle.h"
+#include "docgen/drivers/laufvariablen.h"
 #include "docgen/layout/variposition.h"
 #include "platform/expr/fehler.h"
 #include "platform/runtime/variablen.h"
@@ -46,6 +48,8 @@ int layout_befehl(const std::vector<std::string>& argumente) {
   if (const int rc = lies_vorlage(argumente.at(0), text); rc != kErfolg) return rc;
 
   plat::rt::Rahmen rahmen;
+  // cBuero, cRufnummer and cHeute, as the driver creates them.
+  drivers::erzeuge_buero_variablen(rahmen);
   if (!plat::rt::variable_sichtbar("cAusfuell")) rahmen.erzeuge("cAusfuell", "PDF");
   std::string container;
   try {

@@ -16,6 +16,7 @@ const std::vector<Befehl>& befehle() {
       {"layout", "FILE [--font FACE] [--size PT] [--zeile CM] [--variante 01]", 1, layout_befehl,
        9},
       {"inditext", "ORDNER [--variante 01]", 1, inditext_befehl, 3, true},
+      {"pruefen", "DATEI...", 1, pruefen_befehl, 100000},
   };
   return alle;
 }
@@ -23,6 +24,11 @@ const std::vector<Befehl>& befehle() {
 std::filesystem::path& start_ordner() {
   static std::filesystem::path ordner;
   return ordner;
+}
+
+bool& mit_fall() {
+  static bool fall = false;
+  return fall;
 }
 
 namespace {

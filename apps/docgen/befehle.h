@@ -48,12 +48,17 @@ int ausgeben_1252(const std::string& cp850, const std::string& was);
 // there; the host's current folder is the data folder).
 std::filesystem::path& start_ordner();
 
+// Whether the run was given a case (--case); without one, work area 1 stands
+// on the first case.
+bool& mit_fall();
+
 // The commands.
 int replace_befehl(const std::vector<std::string>& argumente);
 int eval_befehl(const std::vector<std::string>& argumente);
 int type_befehl(const std::vector<std::string>& argumente);
 int inditext_befehl(const std::vector<std::string>& argumente);
 int layout_befehl(const std::vector<std::string>& argumente);
+int pruefen_befehl(const std::vector<std::string>& argumente);
 // Needs no data folder: runs before the host data are set up (argument UTF-8).
 int wandler_befehl(const std::string& was);
 

@@ -254,3 +254,51 @@ TEST(DocgenRunner, WandlerCommandRunsTheWriterLauncherAndPassesItsStatusOn) {
 }
 
 }  // namespace
+
+// The template check: the demo templates are clean against every demo case;
+// a broken copy gives one line per finding and exit 1, a file that cannot be
+// read exit 2. The layout command sees cRufnummer and cHeute as the driver.
+TEST(DocgenRunner, PruefenNamesEveryFindingOfATemplateAndTheDemoIsClean) {
+  const std::string f = BT_BINARY_DIR "/demo/data/F/";
+  const std::string vorlagen = f + "Brief.txt " + f + "Body.txt " + f + "Grabantrag.txt " + f +
+                               "Ueberfuehrung.txt " + f + "Urne.txt " + f + "Vollmacht.txt";
+  for (const char* fall : {"", "--case 1001 ", "--case 1003 ", "--case 1005 "}) {
+    const Ergebnis e = docgen(std::string(fall) + "pruefen " + vorlagen);
+    EXPECT_EQ(e.rc, 0) << fall << e.aus << e.fehler;
+    EXPECT_EQ(e.aus,
+              "6 Dateien gepr\xC3\xBC"
+              "ft, keine Befunde.\n")
+        << fall;
+  }
+
+  bt::test::TempOrdner ordner;
+  std::filesystem::create_directories(ordner / std::string("F"));
+  std::filesystem::copy_file(f + "inditextF.txt", ordner / std::string("F/inditextF.txt"));
+  std::string antrag = lies(f + "Grabantrag.txt");
+  antrag.replace(antrag.find("TRIM(1->name)"), 13, "TRIM(1->nmae)");
+  antrag.replace(antrag.find(",1070) "), 7, ",1070\r\n");
+  { std::ofstream(ordner / std::string("F/Grabantrag.txt"), std::ios::binary) << antrag; }
+  const std::string kopie = ordner / std::string("F/Grabantrag.txt");
+  Ergebnis e = docgen("pruefen " + kopie);
+  EXPECT_EQ(e.rc, 1) << e.fehler;
+  EXPECT_EQ(e.aus,
+            kopie + ":1:1: Der Hintergrund Grabantrag1.png (Zeile 2 von inditextF.txt) fehlt.\n" +
+                kopie + ":14:23: Feld nicht vorhanden: 1->nmae\n" + kopie +
+                ":14:23: Der Platzhalter endet nicht in seiner Zeile: nach der letzten "
+                "Position fehlt \") \".\n" +
+                kopie + ":49:1: Das Seitenbild Grabantrag2.png gibt es nicht.\n" +
+                "1 Datei gepr\xC3\xBC"
+                "ft, 4 Befunde.\n");
+
+  e = docgen("pruefen " + f + "Fehlt.txt " + f + "Brief.txt");
+  EXPECT_EQ(e.rc, 2);
+  EXPECT_EQ(e.aus,
+            "2 Dateien gepr\xC3\xBC"
+            "ft, keine Befunde, 1 nicht lesbar.\n");
+  EXPECT_NE(e.fehler.find("Fehlt.txt l\xC3\xA4sst sich nicht lesen"), std::string::npos)
+      << e.fehler;
+
+  e = docgen("--case 1001 layout " + f + "Grabantrag.txt --font Arial --size 11pt --zeile 0.49cm");
+  EXPECT_EQ(e.rc, 0) << e.fehler;
+  EXPECT_NE(e.aus.find("0221 / 94 38 27-0"), std::string::npos);
+}

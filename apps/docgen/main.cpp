@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
     docgen::HostDaten host(o.host);
     std::error_code ec;
     start_ordner() = std::filesystem::current_path(ec);
+    mit_fall() = o.host.fall.has_value();
     // The data folder is also the current folder of the host.
     if (::chdir(o.host.datenordner.c_str()) != 0)
       throw Fehler{"In den Datenordner " + o.host.datenordner.string() +

@@ -7,6 +7,7 @@
 
 #include "docgen/drivers/auswahlfenster.h"
 #include "docgen/drivers/inditext_index.h"
+#include "docgen/drivers/laufvariablen.h"
 #include "docgen/fall/geloescht.h"
 #include "docgen/forms/formulare.h"
 #include "docgen/layout/dokumentparameter.h"
@@ -20,7 +21,6 @@
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
 #include "platform/process/programmname.h"
-#include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
@@ -223,11 +223,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
 
   // 1. The index and the run variables.
   const std::optional<std::string> index = plat::files::lies_datei(index_pfad);
-  const std::string cBU5 = plat::rt::variablen_text("cBU5");
-  const std::size_t blank = cBU5.find(' ');
-  rahmen.erzeuge("cBuero", Value(blank == std::string::npos ? cBU5 : cBU5.substr(blank + 1)));
-  rahmen.erzeuge("cRufnummer", Value(plat::rt::variablen_text("cBU6")));
-  rahmen.erzeuge("cHeute", Value(plat::process::heute().dtoc(true)));
+  drivers::erzeuge_buero_variablen(rahmen);
   if (!v01) {
     rahmen.erzeuge("cAusfuell", Value("PDF"));
     rahmen.erzeuge("cVariable", Value(""));

@@ -1,0 +1,105 @@
+#include "docgen/drivers/vorlagenpruefung.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/funktionen.h"
+#include "platform/text/codepage.h"
+#include "testing/dateien/temp_ordner.h"
+#include "testing/fall/testfall.h"
+
+namespace docgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Vorlagenpruefung : public ::testing::Test {
+ protected:
+  Vorlagenpruefung() {
+    fs::create_directories(ordner_ / "F");
+    fall_.setze_variable("cBU5", "Bestattungshaus Sonnenschein");
+    fall_.setze_variable("cBU6", "0221 / 94 38 27-0");
+    fall_.setze_variable("lMann", true);
+    fall_.setze_variable("cName", "Garten");
+  }
+  // A file of the form folder, given as UTF-8 and written in Windows-1252.
+  void datei(const std::string& name, const std::string& utf8) {
+    bt::test::schreibe_bytes(ordner_ / ("F/" + name), plat::text::utf8_to_cp1252(utf8));
+  }
+  // The findings as "LINE:COLUMN: text" in UTF-8.
+  // (A font's stand-in is fontconfig's choice: cut off.)
+  std::vector<std::string> pruefe(const std::string& name, const std::string& bytes,
+                                  bool mit_fall = false) {
+    std::vector<std::string> aus;
+    for (const auto& b :
+         drivers::pruefe_vorlage(ordner_ / ("F/" + name), bytes, "F/" + name, mit_fall)) {
+      std::string text = plat::text::cp850_to_utf8(b.text);
+      text = text.substr(0, text.find("; es wird mit"));
+      aus.push_back(std::to_string(b.zeile) + ":" + std::to_string(b.spalte) + ": " + text);
+    }
+    return aus;
+  }
+
+  test::TestFall fall_;
+  bt::test::TempOrdner ordner_;
+};
+
+TEST_F(Vorlagenpruefung, EinFormularMitVielenFehlernNenntJedenMitZeileUndSpalte) {
+  datei("inditextF.txt", "Antrag.txt,Fehlt.png,Arial,11pt,0cm,0.49cm\r\n");
+  datei("Seite2.png", "PNG");
+  // Windows-1252 with the euro sign, which the program cannot hold.
+  const std::string antrag =
+      "Name    $(TRIM(1->name),800,250,620) \r\n"
+      "Vorname $(IIF(lMann,1->vorname,cGibtEsNicht),800,250,700) \r\n"
+      "Ort $(cName,250,1x00) \r\n"
+      "\x80 $(1->nmae,250,900) \r\n"
+      "$('Seite2.png') $('Seite3.png') \r\n"
+      "$(cName,250,1000 \r\n"
+      "$(cBuero,250,1100) $(cRufnummer,250,1200) $(cHeute,250,1300) "
+      "$(FNT_set(@cFS,'12',@cFF,'Keine Solche Schrift')) $(cName,250,1400) ";
+  EXPECT_EQ(pruefe("Antrag.txt", antrag),
+            (std::vector<std::string>{
+                "1:1: Der Hintergrund Fehlt.png (Zeile 1 von inditextF.txt) fehlt.",
+                "2:9: Variable nicht vorhanden: cGibtEsNicht",
+                "3:5: Die Position \"1x00\" ist keine Zahl.",
+                "4:1: Das Zeichen Euro-Zeichen (U+20AC) kann das Programm nicht darstellen.",
+                "4:3: Feld nicht vorhanden: 1->nmae",
+                "5:17: Das Seitenbild Seite3.png gibt es nicht.",
+                "6:1: Die schließende Klammer \")\" des Platzhalters fehlt.",
+                "7:62: Die Schrift Keine Solche Schrift ist nicht installiert",
+            }));
+}
+
+TEST_F(Vorlagenpruefung, EinBriefWirdAlsBriefGeprueftUndDerFallNurMitFall) {
+  datei("inditextF.txt", "Antrag.txt,,Arial,11pt,0cm,0.49cm\r\nBrief.txt,,Arial,11pt,2cm,0\r\n");
+  const std::string brief =
+      "Guten Tag $(TRIM(1->name)) \r\n"
+      "am $(cHeute) in $(cOrtt) $(TRIM(1->name))\r\n"
+      "$(cBuero) $(cRufnummer) $(IIF(lMann,\"'Herr'\",\"cFehlt\")) ";
+  EXPECT_EQ(pruefe("Brief.txt", brief),
+            (std::vector<std::string>{
+                "2:17: Variable nicht vorhanden: cOrtt",
+                "2:26: Nach der schließenden Klammer \")\" fehlt das Leerzeichen.",
+            }));
+  EXPECT_TRUE(pruefe("Brief.txt", "Guten Tag $(TRIM(1->name)) ", true).empty());
+
+  // An error that only the case's values bring: reported with --case alone,
+  // at its placeholder, and never written to the error log.
+  // The function passes the type check (its first call for a placeholder)
+  // and fails when the value is taken, as a case's value may make it.
+  int aufrufe = 0;
+  plat::rt::registriere_funktion("NurMitWerten", [&](plat::rt::Argumente&) -> plat::rt::Value {
+    if (++aufrufe % 2 == 1) return plat::rt::Value("x");
+    throw std::runtime_error("Kein Wert");
+  });
+  const std::string mit_fehler = "A $(cName) \r\n  $(NurMitWerten()) $(cName) ";
+  EXPECT_TRUE(pruefe("Brief.txt", mit_fehler).empty());
+  EXPECT_EQ(pruefe("Brief.txt", mit_fehler, true),
+            std::vector<std::string>{"2:3: Fehler im Ausdruck: (NurMitWerten()) Kein Wert"});
+}
+
+}  // namespace
+}  // namespace docgen
