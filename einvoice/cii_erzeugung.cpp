@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kTitel = "XRechnung";
 
-std::string host_anzeige(std::string_view windows_pfad) {
-  return plat::text::convert_lossy(plat::files::host_pfad(windows_pfad).string(),
-                                   plat::text::CodePage::Utf8, plat::text::CodePage::Cp850);
-}
-
 }  // namespace
 
 std::string rechnungs_ordner(std::string_view nummer) {
@@ -64,9 +59,8 @@ CiiErgebnis cii_schreiben(const std::vector<std::string>& aEC, Rechnungssatz& sa
   if (!e.fehler.empty()) return e;
 
   if (!plat::files::ordner_existiert(kBasisOrdner)) {
-    e.fehler = T("Der Rechnungsordner ") + std::string(kBasisOrdner) + " (" +
-               host_anzeige(kBasisOrdner) +
-               T(") ist nicht vorhanden. Die Rechnung wurde nicht geschrieben.");
+    e.fehler = T("Der Rechnungsordner ") + std::string(kBasisOrdner) +
+               T(" ist nicht vorhanden. Die Rechnung wurde nicht geschrieben.");
     return e;
   }
   const std::string ordner = rechnungs_ordner(nummer);

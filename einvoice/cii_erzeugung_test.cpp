@@ -11,6 +11,7 @@
 using namespace einvoice;
 using namespace einvoice::test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -169,7 +170,9 @@ TEST_F(CiiErzeugungTest, WriteFailuresAreShownWithThePath) {
   fs::create_directories(xr() / "R2026117/R2026117_zug.xml");
   EXPECT_EQ(CII_Erzeugung(referenz_eingaben(), satz), "");
   ASSERT_EQ(benutzer_.meldungen().size(), 1u);
-  EXPECT_THAT(benutzer_.meldungen()[0], HasSubstr((xr() / "R2026117/R2026117_zug.xml").string()));
+  // The path as the office knows it; never the host folder it maps to.
+  EXPECT_THAT(benutzer_.meldungen()[0], HasSubstr("C:\\Vuvuvira\\xR\\R2026117\\R2026117_zug.xml"));
+  EXPECT_THAT(benutzer_.meldungen()[0], Not(HasSubstr(c_.string())));
 
   // No base folder: the program does not create it.
   benutzer_.leere_protokoll();
@@ -178,6 +181,7 @@ TEST_F(CiiErzeugungTest, WriteFailuresAreShownWithThePath) {
   ASSERT_EQ(benutzer_.meldungen().size(), 1u);
   EXPECT_THAT(benutzer_.meldungen()[0], HasSubstr("C:\\Vuvuvira\\xR"));
   EXPECT_THAT(benutzer_.meldungen()[0], HasSubstr("nicht vorhanden"));
+  EXPECT_THAT(benutzer_.meldungen()[0], Not(HasSubstr(c_.string())));
   EXPECT_FALSE(fs::exists(c_ / "Vuvuvira"));
 }
 

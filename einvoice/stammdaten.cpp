@@ -7,6 +7,7 @@
 #include "platform/files/dateien.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
+#include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 
 namespace einvoice {
@@ -63,7 +64,8 @@ std::string lies_stammdaten(std::string_view text, Rechnungssatz& satz) {
   int nr = 0;
   while (!text.empty() || nr == 0) {
     const std::size_t ende = text.find('\n');
-    std::string_view zeile = getrimmt(text.substr(0, ende));
+    const std::string_view roh = text.substr(0, ende);
+    std::string_view zeile = getrimmt(roh);
     text = ende == std::string_view::npos ? std::string_view() : text.substr(ende + 1);
     ++nr;
     const std::string wo = "Zeile " + std::to_string(nr) + ": ";
@@ -94,10 +96,13 @@ std::string lies_stammdaten(std::string_view text, Rechnungssatz& satz) {
       }
       satz[name] = std::move(wert_cp850);
     } catch (const plat::text::ConversionError& e) {
-      fehler.push_back(wo + T("der Wert von ") + name_cp850 +
-                       T(" enthält ein Zeichen, das das Programm nicht darstellen kann, oder ist "
-                         "kein gültiges UTF-8 (Zeichen ") +
-                       std::to_string(gleich + 1 + e.position() + 1) + ").");
+      // The character and its column in the line, not a byte offset.
+      const std::size_t byte = static_cast<std::size_t>(wert.data() - roh.data()) + e.position();
+      const auto cp = plat::text::CodePage::Utf8;
+      fehler.push_back(wo + T("der Wert von ") + name_cp850 + T(" enthält in Spalte ") +
+                       std::to_string(plat::text::textstelle(roh, byte, cp).spalte) +
+                       T(" das Zeichen ") + plat::text::zeichen_name(roh, byte, cp) +
+                       T(", das das Programm nicht darstellen kann."));
     }
   }
   if (!fehler.empty()) {

@@ -45,10 +45,12 @@ TEST(Stammdaten, FaultyLinesAreNamedAndNothingIsTaken) {
   const std::vector<Fall> faelle = {
       {"Lieferant=A\nLieferantin=B\n", "Zeile 2: unbekanntes Feld \"Lieferantin\"."},
       {"Rech_Nummer=17\n", "Zeile 1: unbekanntes Feld \"Rech_Nummer\"."},
-      {"Lieferant=Preis 5 \xE2\x82\xAC\n",
-       "Zeile 1: der Wert von Lieferant enth\x84lt ein Zeichen"},
+      // The character and its column, counted in characters, not bytes.
+      {"Lieferant=M\xC3\xBCller, Preis 5 \xE2\x82\xAC\n",
+       "Zeile 1: der Wert von Lieferant enth\x84lt in Spalte 27 das Zeichen Euro-Zeichen "
+       "(U+20AC), das das Programm nicht darstellen kann."},
       {"Lieferant=M\xFCller\n",
-       "Zeile 1: der Wert von Lieferant enth\x84lt ein Zeichen"},  // Latin-1, not UTF-8
+       "Zeile 1: der Wert von Lieferant enth\x84lt in Spalte 12 das Zeichen Byte 0xFC"},  // Latin-1
       {"\n\nLieferant\n", "Zeile 3: kein \"Name=Wert\"."},
       {"Kunde=A\nKunde=B\n", "Zeile 2: das Feld Kunde steht schon weiter oben."},
   };

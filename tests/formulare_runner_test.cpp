@@ -197,3 +197,26 @@ TEST_F(FormRunner, TheConverterIsStartedWhileTheClerkChoosesOrTheDocumentIsWritt
 }
 
 }  // namespace
+
+namespace {
+
+// The runner lists the documents of its own run: a document that an earlier
+// run's conversion finishes meanwhile in another form's folder is not listed.
+TEST_F(FormRunner, TheRunnerListsOnlyTheDocumentsOfItsRun) {
+  const std::string frueher = daten_ / "Scans/Dokumente/001001/Brief/Brief_001001_01.12.2026.odt";
+  // The converter that makes this run's PDF also finishes an earlier run's ODT.
+  rec_.installiere(docgen::office::kWriter, "writer",
+                   kPdfSchreiben + "\nmkdir -p '" + fs::path(frueher).parent_path().string() +
+                       "' && printf odt > '" + frueher + "'");
+  const auto r = lauf({"--choose", "2", "--keys", "ctrl", "--answer", "no", "inditext", "F\\"});
+  EXPECT_EQ(r.rc, 0) << r.fehler;
+  rec_.warte("writer", 2);
+  EXPECT_TRUE(fs::exists(frueher)) << r.aus << r.fehler;
+  EXPECT_EQ(r.aus.find("/Brief/"), std::string::npos) << r.aus;
+  const std::string form = daten_ / ("Scans/Dokumente/001001/Grabantrag/Grabantrag_001001_" +
+                                     plat::process::heute().dtoc());
+  EXPECT_NE(r.aus.find(form + ".html\n"), std::string::npos) << r.aus;
+  EXPECT_NE(r.aus.find(form + ".pdf\n"), std::string::npos) << r.aus;
+}
+
+}  // namespace

@@ -72,6 +72,14 @@ TEST(PlatzhalterGolden, StandardeingabeUndUnpassendeZeichen) {
   const int status = ::pclose(p);
   EXPECT_EQ(WEXITSTATUS(status), 2);  // the euro sign has no place in code page 850
   EXPECT_EQ(aus, "");
+  // The message names the character and its line and column.
+  p = ::popen((cmd.substr(0, cmd.size() - 11) + " 2>&1 >/dev/null").c_str(), "r");
+  std::string meldung;
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) meldung.append(buf, n);
+  ::pclose(p);
+  EXPECT_NE(meldung.find("in Zeile 1, Spalte 24 das Zeichen Euro-Zeichen (U+20AC)"),
+            std::string::npos)
+      << meldung;
 
   { std::ofstream(eingabe, std::ios::binary) << "Name: $(TRIM(1->name)) \xE4"; }
   p = ::popen(cmd.c_str(), "r");

@@ -3,8 +3,10 @@
 // document folder FOLDER ("F\"). The list window, the questions and the
 // modifier keys are those of the run (a display, or --choose, --answer and
 // --keys). Afterwards the documents the run wrote or rewrote are printed, one
-// host path a line: the files of the case folder, the letter under C:\DERA
-// and the page images made in the document folder.
+// host path a line: the files of the chosen form's folder in the case folder,
+// the letter under C:\DERA and the page images made in the document folder.
+// A document that an earlier run's conversion still finishes meanwhile in
+// another form's folder is not this run's.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +20,7 @@
 #include "platform/files/pfad.h"
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
+#include "platform/text/codepage.h"
 
 namespace docgen::lauf {
 namespace {
@@ -45,16 +48,23 @@ void merke(Stand& stand, const fs::path& pfad) {
       stand[it->path()] = it->last_write_time(ec);
 }
 
-// The places where a run writes documents.
-Stand dokumente(const std::string& cFAV) {
-  const std::string cDatver = plat::rt::variablen_text("cDatver");
-  Stand stand;
+// The case folder of the case work area 1 stands on ("" without one).
+std::string fallordner() {
   std::string fall;
   if (plat::tables::Tabelle* t = docgen::tabelle_von(std::string_view("1"))) {
     if (const int pos = t->feld_pos("auftrnr"); pos > 0 && !t->eof())
       fall = forms::fallnummer_text(t->lese(pos).zahl());
   }
-  if (!fall.empty()) merke(stand, plat::files::host_pfad(cDatver + "Scans\\Dokumente\\" + fall));
+  if (fall.empty()) return {};
+  return plat::rt::variablen_text("cDatver") + "Scans\\Dokumente\\" + fall;
+}
+
+// The places where a run writes documents.
+Stand dokumente(const std::string& cFAV) {
+  const std::string cDatver = plat::rt::variablen_text("cDatver");
+  Stand stand;
+  if (const std::string fall = fallordner(); !fall.empty())
+    merke(stand, plat::files::host_pfad(fall));
   merke(stand, plat::files::host_pfad(cDatver + cFAV));
   merke(stand, plat::files::host_pfad("C:\\DERA\\HTML_Brief.html"));
   merke(stand, plat::files::host_pfad("C:\\DERA\\HTML_Brief.pdf"));
@@ -89,9 +99,27 @@ int inditext_befehl(const std::vector<std::string>& argumente) {
   } catch (const plat::expr::AuswertungAbbruch&) {
     return kAusdruckFehler;  // shown and logged already
   }
+  // In the case folder, only the folder of the form chosen (named for its
+  // template, "Grabantrag" for "Grabantrag.txt,...") holds this run's documents.
+  const std::string fall = fallordner();
+  const fs::path fall_host = fall.empty() ? fs::path() : plat::files::host_pfad(fall);
+  std::string form(alltrim(plat::rt::variablen_text("cFormName")));
+  form = form.substr(0, form.find(','));
+  form =
+      form.substr(form.find_last_of("\\/") == std::string::npos ? 0 : form.find_last_of("\\/") + 1);
+  form = form.substr(0, form.rfind('.'));
+  const std::string form_ordner = plat::files::name_gefaltet(
+      plat::text::convert_lossy(form, plat::text::CodePage::Cp850, plat::text::CodePage::Utf8));
+  const auto von_diesem_lauf = [&](const fs::path& pfad) {
+    if (fall_host.empty()) return true;
+    const fs::path rel = pfad.lexically_relative(fall_host);
+    if (rel.empty() || *rel.begin() == "..") return true;  // not in the case folder
+    return !form_ordner.empty() && plat::files::name_gefaltet(rel.begin()->string()) == form_ordner;
+  };
   for (const auto& [pfad, zeit] : dokumente(cFAV)) {
     const auto alt = vorher.find(pfad);
-    if (alt == vorher.end() || alt->second != zeit) std::cout << pfad.string() << "\n";
+    if ((alt == vorher.end() || alt->second != zeit) && von_diesem_lauf(pfad))
+      std::cout << pfad.string() << "\n";
   }
   return ergebnis ? kErfolg : kKeinDokument;
 }

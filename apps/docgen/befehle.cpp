@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/text/codepage.h"
+#include "platform/text/textstelle.h"
 
 namespace docgen::lauf {
 
@@ -58,8 +59,13 @@ int lies_vorlage(const std::string& name, std::string& text) {
   try {
     text = tx::cp1252_to_cp850(vorlage);
   } catch (const tx::ConversionError& f) {
-    std::cerr << "docgen: Die Vorlage enth\xC3\xA4lt an Byte " << f.position()
-              << " ein Zeichen, das es in Codepage 850 nicht gibt\n";
+    std::cerr << "docgen: Die Vorlage "
+              << (name == "-" ? std::string("(Standardeingabe)") : utf8(name))
+              << " enth\xC3\xA4lt in "
+              << utf8(tx::stelle_text(tx::textstelle(vorlage, f.position(), tx::CodePage::Cp1252)))
+              << " das Zeichen "
+              << utf8(tx::zeichen_name(vorlage, f.position(), tx::CodePage::Cp1252))
+              << ", das das Programm nicht darstellen kann\n";
     return kAufrufFehler;
   }
   return kErfolg;
@@ -69,9 +75,10 @@ int ausgeben_1252(const std::string& cp850, const std::string& was) {
   try {
     std::cout << tx::cp850_to_cp1252(cp850) << std::flush;
   } catch (const tx::ConversionError& f) {
-    std::cerr << "docgen: " << was << " enth\xC3\xA4lt an Byte " << f.position()
-              << " ein Zeichen, das es in Windows-1252 nicht gibt: "
-              << utf8(cp850.substr(f.position(), 1)) << "\n";
+    std::cerr << "docgen: " << was << " enth\xC3\xA4lt in "
+              << utf8(tx::stelle_text(tx::textstelle(cp850, f.position(), tx::CodePage::Cp850)))
+              << " das Zeichen " << utf8(tx::zeichen_name(cp850, f.position(), tx::CodePage::Cp850))
+              << ", das es in Windows-1252 nicht gibt\n";
     return kAusdruckFehler;
   }
   return kErfolg;

@@ -6,6 +6,7 @@
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
 #include "platform/text/codepage.h"
+#include "platform/text/textstelle.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 
@@ -36,9 +37,12 @@ std::optional<std::string> lies_text_1252(const std::string& pfad, bool& fehler)
   } catch (const plat::text::ConversionError& f) {
     fehler = true;
     plat::ui::benutzer().meldung(
-        "Die Datei " + pfad + " enth\x84lt an Byte " +
-        plat::text::zahl_ohne_breite(static_cast<double>(f.position()), 0) +
-        " ein Zeichen, das es in Codepage 850 nicht gibt.");
+        "Die Datei " + pfad + " enth\x84lt in " +
+        plat::text::stelle_text(
+            plat::text::textstelle(*roh, f.position(), plat::text::CodePage::Cp1252)) +
+        " das Zeichen " +
+        plat::text::zeichen_name(*roh, f.position(), plat::text::CodePage::Cp1252) +
+        ", das das Programm nicht darstellen kann.");
     return std::nullopt;
   }
 }

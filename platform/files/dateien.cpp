@@ -91,18 +91,19 @@ std::string erstelle_ordner(std::string_view windows_pfad, bool mit_uebergeordne
   }
   if (ec || !fs::is_directory(p)) {
     const int e = ec ? ec.value() : EEXIST;
-    return "Der Ordner " + anzeige(p) + " konnte nicht angelegt werden. " + grund(e);
+    return "Der Ordner " + std::string(windows_pfad) + " konnte nicht angelegt werden. " + grund(e);
   }
   return "";
 }
 
-std::string schreibe_datei_atomar(std::string_view windows_pfad, std::string_view inhalt) {
-  return schreibe_host_datei_atomar(host_pfad(windows_pfad), inhalt);
-}
+namespace {
 
-std::string schreibe_host_datei_atomar(const fs::path& ziel, std::string_view inhalt) {
+// Writes `ziel` as schreibe_host_datei_atomar does; a failure names the file
+// as `gezeigt` (program text).
+std::string schreibe_atomar(const fs::path& ziel, std::string_view inhalt,
+                            const std::string& gezeigt) {
   const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
-  const std::string kopf = "Die Datei " + anzeige(ziel) + " konnte nicht geschrieben werden. ";
+  const std::string kopf = "Die Datei " + gezeigt + " konnte nicht geschrieben werden. ";
 
   std::error_code ec;
   if (fs::is_directory(ziel, ec)) return kopf + grund(EISDIR);
@@ -137,6 +138,17 @@ std::string schreibe_host_datei_atomar(const fs::path& ziel, std::string_view in
   return "";
 }
 
+}  // namespace
+
+std::string schreibe_datei_atomar(std::string_view windows_pfad, std::string_view inhalt) {
+  // The message names the path as the office knows it, not the host folder.
+  return schreibe_atomar(host_pfad(windows_pfad), inhalt, std::string(windows_pfad));
+}
+
+std::string schreibe_host_datei_atomar(const fs::path& ziel, std::string_view inhalt) {
+  return schreibe_atomar(ziel, inhalt, anzeige(ziel));
+}
+
 std::optional<std::string> lies_datei(std::string_view windows_pfad) {
   const fs::path p = host_pfad(windows_pfad);
   std::error_code ec;
@@ -164,7 +176,9 @@ std::optional<std::string> lies_anfang(std::string_view windows_pfad, std::size_
 std::string lege_datei_an(std::string_view windows_pfad) {
   const fs::path p = host_pfad(windows_pfad);
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return "Die Datei " + anzeige(p) + " konnte nicht angelegt werden. " + grund(errno);
+  if (fd < 0)
+    return "Die Datei " + std::string(windows_pfad) + " konnte nicht angelegt werden. " +
+           grund(errno);
   ::close(fd);
   return "";
 }
@@ -178,7 +192,8 @@ std::optional<std::uintmax_t> dateigroesse(std::string_view windows_pfad) {
 
 std::string schreibe_an_ort(std::string_view windows_pfad, std::string_view inhalt) {
   const fs::path p = host_pfad(windows_pfad);
-  const std::string kopf = "Die Datei " + anzeige(p) + " konnte nicht geschrieben werden. ";
+  const std::string kopf =
+      "Die Datei " + std::string(windows_pfad) + " konnte nicht geschrieben werden. ";
   const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return kopf + grund(errno);
   int fehler = schreibe_alles(fd, inhalt) ? 0 : errno;

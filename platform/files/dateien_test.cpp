@@ -54,7 +54,9 @@ TEST_F(DateienTest, AtomicWriteReplacesWholeFileKeepsRightsAndLeavesNothingBesid
 
 TEST_F(DateienTest, FailedWritesSayWhereAndWhyAndLeaveNoFile) {
   std::string fehler = schreibe_datei_atomar("C:\\Fehlt\\R1_zug.xml", "x");
-  EXPECT_NE(fehler.find((c_ / "Fehlt/R1_zug.xml").string()), std::string::npos) << fehler;
+  // The path as the office knows it, not the host folder it maps to.
+  EXPECT_NE(fehler.find("C:\\Fehlt\\R1_zug.xml"), std::string::npos) << fehler;
+  EXPECT_EQ(fehler.find(c_.string()), std::string::npos) << fehler;
   EXPECT_NE(fehler.find("nicht vorhanden"), std::string::npos) << fehler;
   EXPECT_FALSE(fs::exists(c_ / "Fehlt"));
 
