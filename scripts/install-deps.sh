@@ -2,7 +2,23 @@
 # Installs what building, running and testing need on Debian 12. Idempotent:
 # packages already present are left alone, and apt is not called at all when
 # nothing is missing.
+#   bash scripts/install-deps.sh [--desktop]
+# --desktop: also what the windows of a desktop need: LibreOffice Writer and
+# Draw with their windows (in place of the headless packages, which convert but
+# cannot open a document for editing) and a PDF viewer that xdg-open finds
+# (evince, registered for PDF files through desktop-file-utils).
 set -euo pipefail
+
+desktop=""
+for arg in "$@"; do
+  case "$arg" in
+    --desktop) desktop=ja ;;
+    *)
+      echo "Aufruf: bash scripts/install-deps.sh [--desktop]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -17,6 +33,10 @@ packages=(
   xdg-utils
 )
 
+if [ -n "$desktop" ]; then
+  packages+=(libreoffice-writer libreoffice-draw evince desktop-file-utils shared-mime-info)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -25,8 +45,9 @@ for p in "${packages[@]}"; do
 done
 
 # LibreOffice converts documents to PDF and images. A desktop with the full
-# suite keeps it; elsewhere the headless packages are enough.
-if ! command -v soffice >/dev/null 2>&1 && ! command -v libreoffice >/dev/null 2>&1; then
+# suite keeps it; elsewhere the headless packages are enough (with --desktop the
+# full packages above take their place).
+if [ -z "$desktop" ] && ! command -v soffice >/dev/null 2>&1 && ! command -v libreoffice >/dev/null 2>&1; then
   missing+=(libreoffice-writer-nogui libreoffice-draw-nogui)
 fi
 if ! dpkg-query -W -f='${Status}' python3-uno 2>/dev/null | grep -q "install ok installed"; then

@@ -45,6 +45,8 @@ standard_laufwerk() {
 laufwerk="${1:-$(standard_laufwerk)}"
 datenordner="${2:-$projekt/build/demo/data}"
 mkdir -p "$laufwerk"
+# The launchers name files inside it as the office knows them (C:\...).
+laufwerk_abs="$(cd "$laufwerk" && pwd)"
 
 # The host path of a Windows path below a folder, found as the system's path mapping
 # finds it: each name matched without regard to case against what exists, else taken
@@ -163,7 +165,8 @@ for eintrag in "swriter.exe writer Writer" "sdraw.exe draw Draw"; do
   skript="${ziel%.*}.sh"
   if [ -n "$registry" ] && [ -f "$registry/$anwendung.xcd" ]; then
     werte=(PROGRAMM "$(sh_wert "$soffice")" ANWENDUNG "$anwendung" PYTHON "$(sh_wert "$python")"
-      UNO "$uno" MELDUNG "$(sh_wert "$meldung")" MELDEN "$melden")
+      UNO "$uno" MELDUNG "$(sh_wert "$meldung")" LAUFWERK "$(sh_wert "$laufwerk_abs")"
+      MELDEN "$melden")
     if [ -n "$starter" ]; then
       schreibe "$skript" "$vorlagen/libreoffice.sh" "LibreOffice $titel" "${werte[@]}"
       kopiere "$ziel" "$starter" "Starter für LibreOffice $titel"
@@ -211,7 +214,8 @@ for eintrag in \
   ziel="$(host_pfad "$laufwerk" "${eintrag#*|}")"
   if [ -x "$betrachter" ]; then
     schreibe "$ziel" "$vorlagen/pdf-betrachter.sh" "$titel (PDF-Anzeige: ${betrachter##*/})" \
-      PROGRAMM "$(sh_wert "$betrachter")" MELDUNG "$(sh_wert "$meldung")" MELDEN "$melden"
+      PROGRAMM "$(sh_wert "$betrachter")" MELDUNG "$(sh_wert "$meldung")" \
+      LAUFWERK "$(sh_wert "$laufwerk_abs")" MELDEN "$melden"
   else
     entferne "$ziel" "$betrachter fehlt"
   fi

@@ -22,6 +22,7 @@ ANWENDUNG='@ANWENDUNG@'
 PYTHON='@PYTHON@'
 UNO='@UNO@'
 MELDUNG='@MELDUNG@'
+LAUFWERK='@LAUFWERK@'
 TITEL='@TITEL@'
 
 @MELDEN@
@@ -44,11 +45,11 @@ for arg in "$@"; do
 done
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  melde "Ohne Bildschirm kann LibreOffice nichts zum Bearbeiten öffnen: $*"
+  melde "Ohne Bildschirm kann LibreOffice nichts zum Bearbeiten öffnen: $(dateien "$@")"
   exit 1
 fi
 if ! command -v "$PROGRAMM" >/dev/null 2>&1; then
-  melde "LibreOffice ist nicht installiert ($PROGRAMM fehlt): $* lässt sich nicht öffnen."
+  melde "LibreOffice ist nicht installiert ($PROGRAMM fehlt): $(dateien "$@") lässt sich nicht öffnen."
   exit 1
 fi
 programmordner=$(dirname "$(readlink -f "$(command -v "$PROGRAMM")")")
@@ -72,7 +73,7 @@ office=$!
 if [ -z "$sperren" ]; then
   status=0
   wait "$office" || status=$?
-  [ "$status" = 0 ] || melde "LibreOffice konnte $* nicht öffnen (Fehler $status)."
+  [ "$status" = 0 ] || melde "LibreOffice konnte $(dateien "$@") nicht öffnen (Fehler $status)."
   exit "$status"
 fi
 
@@ -95,7 +96,7 @@ while :; do
     if [ -n "$STATUS" ]; then
       office=""
       if [ "$STATUS" != 0 ]; then
-        melde "LibreOffice konnte $* nicht öffnen (Fehler $STATUS)."
+        melde "LibreOffice konnte $(dateien "$@") nicht öffnen (Fehler $STATUS)."
         exit 1
       fi
     fi

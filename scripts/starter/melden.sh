@@ -25,3 +25,24 @@ antwort() {
     zehntel=$((zehntel + 1))
   done
 }
+
+# windows PFAD: a path inside the drive folder (LAUFWERK) as the office knows it,
+# C:\..., others as they are; dateien ARG...: the arguments so, one blank between.
+windows() {
+  if [ -n "$LAUFWERK" ]; then
+    case "$1" in
+      "$LAUFWERK"/*)
+        printf 'C:\\%s' "$(printf '%s' "${1#"$LAUFWERK"/}" | tr / '\\')"
+        return
+        ;;
+    esac
+  fi
+  printf '%s' "$1"
+}
+dateien() {
+  trenner=""
+  for arg in "$@"; do
+    printf '%s%s' "$trenner" "$(windows "$arg")"
+    trenner=" "
+  done
+}

@@ -12,16 +12,17 @@
 # To use another viewer, set PROGRAMM (for example PROGRAMM='evince').
 PROGRAMM='@PROGRAMM@'
 MELDUNG='@MELDUNG@'
+LAUFWERK='@LAUFWERK@'
 TITEL='@TITEL@'
 
 @MELDEN@
 
-dateien=0
+anzahl=0
 for arg in "$@"; do
-  [ -f "$arg" ] && dateien=$((dateien + 1))
+  [ -f "$arg" ] && anzahl=$((anzahl + 1))
 done
-if [ "$dateien" = 0 ]; then
-  melde "Keine PDF-Datei zum Anzeigen in: $*"
+if [ "$anzahl" = 0 ]; then
+  melde "Keine PDF-Datei zum Anzeigen in: $(dateien "$@")"
   exit 1
 fi
 if ! command -v "$PROGRAMM" >/dev/null 2>&1; then
@@ -38,11 +39,11 @@ for arg in "$@"; do
   case "$STATUS" in
     "" | 0) ;;
     3 | 4)
-      melde "Die PDF-Datei $arg lässt sich nicht anzeigen: Für PDF-Dateien ist kein Programm eingerichtet ($PROGRAMM endete mit $STATUS). Bitte ein PDF-Programm installieren (etwa: sudo apt install evince)."
+      melde "Die PDF-Datei $(windows "$arg") lässt sich nicht anzeigen: Für PDF-Dateien ist kein Programm eingerichtet ($PROGRAMM endete mit $STATUS). Bitte ein PDF-Programm installieren (etwa: sudo apt install evince)."
       fehler=1
       ;;
     *)
-      melde "Die PDF-Datei $arg lässt sich nicht anzeigen: $PROGRAMM endete mit dem Fehler $STATUS."
+      melde "Die PDF-Datei $(windows "$arg") lässt sich nicht anzeigen: $PROGRAMM endete mit dem Fehler $STATUS."
       fehler=1
       ;;
   esac

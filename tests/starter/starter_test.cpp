@@ -329,7 +329,9 @@ TEST_F(Starter, LaunchersThatCannotDoTheirJobSaySoInAWindowOrOnStandardError) {
        "PDF-Programm " + (tmp_ / "bin/xdg-open") + " ist nicht installiert", ""},
       {"xdg-open without a program for PDF files", betrachter, "/N " + wort(pdf),
        [&] { stellvertreter("xdg-open", "exit 3"); }, "",
-       "Für PDF-Dateien ist kein Programm eingerichtet", ""},
+       "Die PDF-Datei C:\\Antrag.pdf lässt sich nicht anzeigen: Für PDF-Dateien ist kein "
+       "Programm eingerichtet",
+       ""},
       {"viewer failing", betrachter, wort(pdf), [&] { stellvertreter("xdg-open", "exit 1"); }, "",
        "lässt sich nicht anzeigen: " + (tmp_ / "bin/xdg-open") + " endete mit dem Fehler 1", ""},
       {"mail program missing", kMail, "-compose " + wort(compose),
@@ -351,10 +353,10 @@ TEST_F(Starter, LaunchersThatCannotDoTheirJobSaySoInAWindowOrOnStandardError) {
        [&] { libreoffice(true, true, false); }, "", kNurOberflaeche, kOhneBildschirm},
       {"LibreOffice failing on a new file", kSwriter, wort(neu),
        [&] { libreoffice(true, true, true, "exit 1"); }, "",
-       "LibreOffice konnte " + neu + " nicht öffnen (Fehler 1).", kOhneBildschirm},
+       "LibreOffice konnte C:\\neu.odt nicht öffnen (Fehler 1).", kOhneBildschirm},
       {"LibreOffice failing on a file that is there", kSwriter, wort(pdf),
        [&] { libreoffice(true, true, true, "exit 1"); }, "",
-       "LibreOffice konnte " + pdf + " nicht öffnen (Fehler 1).", kOhneBildschirm},
+       "LibreOffice konnte C:\\Antrag.pdf nicht öffnen (Fehler 1).", kOhneBildschirm},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
