@@ -261,12 +261,13 @@ TEST(DocgenRunner, WandlerCommandRunsTheWriterLauncherAndPassesItsStatusOn) {
 TEST(DocgenRunner, PruefenNamesEveryFindingOfATemplateAndTheDemoIsClean) {
   const std::string f = BT_BINARY_DIR "/demo/data/F/";
   const std::string vorlagen = f + "Brief.txt " + f + "Body.txt " + f + "Grabantrag.txt " + f +
-                               "Ueberfuehrung.txt " + f + "Urne.txt " + f + "Vollmacht.txt";
+                               "Ueberfuehrung.txt " + f + "Urne.txt " + f + "Vollmacht.txt " + f +
+                               "Trauerdruck.odt " + f + "inditextF.txt " + f + "Inditext.txt";
   for (const char* fall : {"", "--case 1001 ", "--case 1003 ", "--case 1005 "}) {
     const Ergebnis e = docgen(std::string(fall) + "pruefen " + vorlagen);
     EXPECT_EQ(e.rc, 0) << fall << e.aus << e.fehler;
     EXPECT_EQ(e.aus,
-              "6 Dateien gepr\xC3\xBC"
+              "9 Dateien gepr\xC3\xBC"
               "ft, keine Befunde.\n")
         << fall;
   }

@@ -87,6 +87,11 @@ std::optional<fs::path> im_ordner(const fs::path& ordner, std::string_view name)
   return std::nullopt;
 }
 
+bool endet_mit(const std::string& gross_name, std::string_view ende) {
+  return gross_name.size() >= ende.size() &&
+         gross_name.compare(gross_name.size() - ende.size(), ende.size(), ende) == 0;
+}
+
 // The line of an index in the template's folder that names it.
 struct Indexzeile {
   IndexEintrag eintrag;
@@ -98,8 +103,7 @@ std::optional<Indexzeile> index_zeile(const fs::path& datei) {
   std::vector<fs::path> indexe;
   for (const auto& e : fs::directory_iterator(datei.parent_path(), f)) {
     const std::string n = gross(program_text(e.path().filename().string()));
-    if (e.is_regular_file(f) && n.rfind("INDITEXT", 0) == 0 && n.size() > 4 &&
-        n.compare(n.size() - 4, 4, ".TXT") == 0)
+    if (e.is_regular_file(f) && n.rfind("INDITEXT", 0) == 0 && endet_mit(n, ".TXT"))
       indexe.push_back(e.path());
   }
   std::sort(indexe.begin(), indexe.end());
@@ -255,12 +259,43 @@ class Namenspruefung {
   std::vector<std::pair<std::size_t, std::string>> befunde_;
 };
 
+// An index: every line's template, background and font.
+std::vector<Befund> pruefe_index(const fs::path& datei, const std::string& inhalt) {
+  std::vector<Befund> befunde;
+  const fs::path ordner = datei.parent_path();
+  const std::vector<std::string> zeilen = index_zeilen(inhalt);
+  for (std::size_t n = 0; n < zeilen.size(); ++n) {
+    if (alltrim(zeilen[n]).empty()) continue;
+    const auto befund = [&](std::string text) { befunde.push_back({n + 1, 1, std::move(text)}); };
+    const IndexEintrag e = zerlege_zeile(zeilen[n], "");
+    if (auto hinaus = fuehrt_hinaus(e)) {
+      befund("Die Zeile f\x81hrt aus dem Datenordner hinaus: " + *hinaus);
+      continue;
+    }
+    const std::string vorlage(alltrim(e.cFile));
+    if (!im_ordner(ordner, vorlage)) befund("Die Vorlage " + vorlage + " gibt es nicht.");
+    const std::string hintergrund(alltrim(e.cFormular));
+    if (!hintergrund.empty() && !im_ordner(ordner, hintergrund))
+      befund("Der Hintergrund " + hintergrund + " fehlt.");
+    if (!endet_mit(gross(vorlage), ".ODT"))
+      if (auto f = fehlende_schrift(alltrim(e.cFont))) befund(*f);
+  }
+  return befunde;
+}
+
 }  // namespace
 
 std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes,
                                    const std::string& name, bool mit_fall) {
   std::vector<Befund> befunde;
   const auto am_anfang = [&](std::string text) { befunde.push_back({1, 1, std::move(text)}); };
+  const std::string datei_name = gross(program_text(datei.filename().string()));
+
+  // An ODT template is the word processor's: it must be one (a zip package).
+  if (endet_mit(datei_name, ".ODT")) {
+    if (bytes.substr(0, 2) != "PK") am_anfang("Die Datei ist keine ODT-Datei.");
+    return befunde;
+  }
 
   // The code page: every character the program cannot hold.
   std::string roh(bytes);
@@ -278,6 +313,12 @@ std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes
                              " kann das Programm nicht darstellen."});
       roh[f.position()] = '?';
     }
+  }
+
+  if (datei_name.rfind("INDITEXT", 0) == 0 && endet_mit(datei_name, ".TXT")) {
+    std::vector<Befund> index = pruefe_index(datei, inhalt);
+    befunde.insert(befunde.end(), index.begin(), index.end());
+    return befunde;
   }
 
   // Letter or form, font and line height: as the driver takes them.

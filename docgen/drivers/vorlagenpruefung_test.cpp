@@ -101,5 +101,29 @@ TEST_F(Vorlagenpruefung, EinBriefWirdAlsBriefGeprueftUndDerFallNurMitFall) {
             std::vector<std::string>{"2:3: Fehler im Ausdruck: (NurMitWerten()) Kein Wert"});
 }
 
+// An index names templates and backgrounds that must be there; an ODT
+// template must be one.
+TEST_F(Vorlagenpruefung, EinIndexNenntJedeFehlendeVorlageUndEineOdtMussEineSein) {
+  datei("Brief.txt", "Text");
+  datei("Druck.odt", "PK");
+  const std::string index =
+      "Brief.txt,,Arial,11pt,2cm,0\r\n"
+      "Breif.txt,,Arial,11pt,2cm,0\r\n"
+      "\r\n"
+      "Druck.odt,,,,,,Auftrag\r\n"
+      "Antrag.txt,Antrag1.png,Arial,11pt,0cm,0.49cm\r\n"
+      "..\\Brief.txt\r\n";
+  EXPECT_EQ(pruefe("inditextF.txt", index),
+            (std::vector<std::string>{
+                "2:1: Die Vorlage Breif.txt gibt es nicht.",
+                "5:1: Die Vorlage Antrag.txt gibt es nicht.",
+                "5:1: Der Hintergrund Antrag1.png fehlt.",
+                "6:1: Die Zeile f\u00fchrt aus dem Datenordner hinaus: ..\\Brief.txt",
+            }));
+  EXPECT_TRUE(pruefe("Druck.odt", "PK\x03\x04").empty());
+  EXPECT_EQ(pruefe("Druck.odt", "Text"),
+            std::vector<std::string>{"1:1: Die Datei ist keine ODT-Datei."});
+}
+
 }  // namespace
 }  // namespace docgen
