@@ -1,18 +1,23 @@
 // HTML_Form_1 on the demo's two-page positioned form (application for a
 // grave, case 1001), with Ctrl held: the dated HTML written, converted by the
-// warm converter through the Writer launcher, until the delivery has seen the
-// new PDF and shown it (the reader is a recording launcher; no mail). The
-// layout is made once before. Against LibreOffice's own warm conversion of the
-// same HTML, asked after each call (bench/wandler/referenz.py: an instance of
-// its own, loaded hidden and stored over UNO). Medians of the iterations.
+// warm converter through the Writer launcher, until the new PDF is in place
+// (renamed into the case folder by the converter, seen by an inotify watch of
+// the benchmark's own) and until the call returns (the PDF seen by the
+// delivery, the reader started and its answer taken; the reader is a recording
+// launcher; no mail). The layout is made once before. Against LibreOffice's
+// own warm conversion of the same HTML, asked after each call
+// (bench/wandler/referenz.py: an instance of its own, loaded hidden and stored
+// over UNO). Medians of the iterations.
 //
-// Counters (ms, medians): "gesamt" the call, "referenz" LibreOffice alone,
-// "verhaeltnis" the median of gesamt / referenz of each call and the conversion
-// asked right after it; the split of gesamt: "libreoffice" and "warteschlange"
-// as the converter service reports them, "uebergabe" the rest of the
-// launcher's time (its request and the answer, the rename), "unser" the rest
-// (the form written, the launcher started, the PDF seen, the reader started).
-// "cpu_ms" is our process's own work per form.
+// Counters (ms, medians): "bis_pdf" the call until the PDF is in place,
+// "gesamt" the whole call, "referenz" LibreOffice alone, "verhaeltnis" the
+// median of bis_pdf / referenz of each call and the conversion asked right
+// after it, "verhaeltnis_gesamt" the same for gesamt; the split of bis_pdf:
+// "libreoffice" and "warteschlange" as the converter service reports them,
+// "uebergabe" the rest of the launcher's time (its request and the answer, the
+// rename), "unser" the rest (the form written, the launcher started);
+// "nach_pdf" gesamt less bis_pdf (the PDF seen, the reader started and
+// heard). "cpu_ms" is our process's own work per form.
 //
 // Needs LibreOffice and python3-uno; the service ends with the run.
 #include <benchmark/benchmark.h>
@@ -79,37 +84,48 @@ void HTML_Form_1_warm(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> ganz, libreoffice, schlange, uebergabe, unser, allein, paare, cpu;
+  const std::string pdf = fs::path(html).replace_extension(".pdf").filename().string();
+  bt::bench::Ankunft ankunft(ordner, pdf);
+  std::vector<double> bis_pdf, ganz, libreoffice, schlange, uebergabe, unser, nach_pdf, allein,
+      paare, paare_ganz, cpu;
   for (auto _ : state) {
     benutzer.antworte(true);   // overwrite today's form
     benutzer.antworte(false);  // no mail
     fs::remove(bericht);
+    ankunft.vergiss();
     const double cpu_beginn = cpu_sekunden();
     const auto beginn = std::chrono::steady_clock::now();
     const bool ok = form();
     const double t =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
     cpu.push_back(cpu_sekunden() - cpu_beginn);
+    const double da = ankunft.seit(beginn);
     const auto b = bt::bench::warte_auf_bericht(bericht, "pdf");
-    if (!ok || !b || !b->warm || !benutzer.meldungen().empty()) {
+    if (!ok || !b || !b->warm || da <= 0 || !benutzer.meldungen().empty()) {
       state.SkipWithError("the form was not converted warm in time");
       return;
     }
-    state.SetIterationTime(t);
+    state.SetIterationTime(da);
+    bis_pdf.push_back(da);
     ganz.push_back(t);
     libreoffice.push_back(b->libreoffice);
     schlange.push_back(b->warteschlange);
     uebergabe.push_back(b->gesamt - b->libreoffice - b->warteschlange);
-    unser.push_back(t - b->gesamt);
+    unser.push_back(da - b->gesamt);
+    nach_pdf.push_back(t - da);
     // The delivery's ODT copy is converted after the PDF: LibreOffice alone is
     // asked once that is done too.
     bt::bench::warte_auf_bericht(bericht, "odt");
     allein.push_back(referenz.sekunden(kopie));
-    paare.push_back(t / allein.back());
+    paare.push_back(da / allein.back());
+    paare_ganz.push_back(t / allein.back());
   }
+  state.counters["bis_pdf_ms"] = 1000 * median(bis_pdf);
   state.counters["gesamt_ms"] = 1000 * median(ganz);
   state.counters["referenz_ms"] = 1000 * median(allein);
   state.counters["verhaeltnis"] = median(paare);
+  state.counters["verhaeltnis_gesamt"] = median(paare_ganz);
+  state.counters["nach_pdf_ms"] = 1000 * median(nach_pdf);
   state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
   state.counters["warteschlange_ms"] = 1000 * median(schlange);
   state.counters["uebergabe_ms"] = 1000 * median(uebergabe);

@@ -1,15 +1,21 @@
 // HTML_Brief_1 with Ctrl held, the demo letter's text (case 1001), warm: from
-// the call until the letter's new PDF has been seen and the reader started (a
-// recording launcher), against LibreOffice's own warm conversion of the same
-// HTML, asked after each call (referenz.py: an instance of its own, loaded
-// hidden and stored over UNO). Medians of the iterations.
+// the call until the letter's new PDF is in place (renamed into its folder by
+// the converter, seen by an inotify watch of the benchmark's own), and until
+// the call returns (the PDF seen by the generator, the reader started and its
+// answer taken; the reader is a recording launcher), against LibreOffice's own
+// warm conversion of the same HTML, asked after each call (referenz.py: an
+// instance of its own, loaded hidden and stored over UNO). Medians of the
+// iterations.
 //
-// Counters (ms, medians): "gesamt" the call, "referenz" LibreOffice alone,
-// "verhaeltnis" the median of gesamt / referenz of each call and the conversion
-// asked right after it (the machine is shared: pairs see the same load); the split of gesamt:
-// "libreoffice" and "warteschlange" as the converter service reports them, "uebergabe" the rest of
-// the launcher's time (its request and the answer, the rename), "unser" the rest
-// (the letter written, the launcher started, the PDF seen, the reader started).
+// Counters (ms, medians): "bis_pdf" the call until the PDF is in place,
+// "gesamt" the whole call, "referenz" LibreOffice alone, "verhaeltnis" the
+// median of bis_pdf / referenz of each call and the conversion asked right
+// after it (the machine is shared: pairs see the same load),
+// "verhaeltnis_gesamt" the same for gesamt; the split of bis_pdf:
+// "libreoffice" and "warteschlange" as the converter service reports them,
+// "uebergabe" the rest of the launcher's time (its request and the answer, the
+// rename), "unser" the rest (the letter written, the launcher started);
+// "nach_pdf" gesamt less bis_pdf (the PDF seen, the reader started and heard).
 //
 // Needs LibreOffice and python3-uno; the service ends with the run.
 #include <benchmark/benchmark.h>
@@ -62,30 +68,40 @@ void HTML_Brief_1_warm(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> ganz, libreoffice, schlange, uebergabe, unser, allein, paare;
+  bt::bench::Ankunft ankunft(dera, "HTML_Brief.pdf");
+  std::vector<double> bis_pdf, ganz, libreoffice, schlange, uebergabe, unser, nach_pdf, allein,
+      paare, paare_ganz;
   for (auto _ : state) {
     fs::remove(bericht);
+    ankunft.vergiss();
     const auto beginn = std::chrono::steady_clock::now();
     const bool ok = brief();
     const double t =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+    const double da = ankunft.seit(beginn);
     const auto b = bt::bench::warte_auf_bericht(bericht, "pdf");
-    if (!ok || !b || !b->warm || !lauf.benutzer().meldungen().empty()) {
+    if (!ok || !b || !b->warm || da <= 0 || !lauf.benutzer().meldungen().empty()) {
       state.SkipWithError("the letter was not converted warm in time");
       return;
     }
-    state.SetIterationTime(t);
+    state.SetIterationTime(da);
+    bis_pdf.push_back(da);
     ganz.push_back(t);
     libreoffice.push_back(b->libreoffice);
     schlange.push_back(b->warteschlange);
     uebergabe.push_back(b->gesamt - b->libreoffice - b->warteschlange);
-    unser.push_back(t - b->gesamt);
+    unser.push_back(da - b->gesamt);
+    nach_pdf.push_back(t - da);
     allein.push_back(referenz.sekunden(dera + "/referenz.html"));
-    paare.push_back(t / allein.back());
+    paare.push_back(da / allein.back());
+    paare_ganz.push_back(t / allein.back());
   }
+  state.counters["bis_pdf_ms"] = 1000 * median(bis_pdf);
   state.counters["gesamt_ms"] = 1000 * median(ganz);
   state.counters["referenz_ms"] = 1000 * median(allein);
   state.counters["verhaeltnis"] = median(paare);
+  state.counters["verhaeltnis_gesamt"] = median(paare_ganz);
+  state.counters["nach_pdf_ms"] = 1000 * median(nach_pdf);
   state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
   state.counters["warteschlange_ms"] = 1000 * median(schlange);
   state.counters["uebergabe_ms"] = 1000 * median(uebergabe);

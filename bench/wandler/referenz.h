@@ -4,15 +4,21 @@
 // (BT_WANDLER_ZEITEN set to a file), and medians.
 #pragma once
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace bt::bench {
@@ -80,6 +86,59 @@ class Referenz {
   std::FILE* schreiben_ = nullptr;
   std::FILE* lesen_ = nullptr;
   bool ok_ = false;
+};
+
+// The moment a file named `name` is written or renamed into `ordner` (the
+// converter renames its PDF into place), seen by a thread with an inotify
+// instance of its own, so that the generator's own wait is left as it is.
+class Ankunft {
+ public:
+  Ankunft(const std::string& ordner, std::string name) : name_(std::move(name)) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) ::inotify_add_watch(fd_, ordner.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    faden_ = std::thread([this] { lauschen(); });
+  }
+  ~Ankunft() {
+    ende_ = true;
+    faden_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Ankunft(const Ankunft&) = delete;
+  Ankunft& operator=(const Ankunft&) = delete;
+
+  // Forgets the last arrival (before each run).
+  void vergiss() { zeit_ = 0; }
+  // Seconds from `beginn` to the first arrival since vergiss(); 0 when none came.
+  double seit(std::chrono::steady_clock::time_point beginn) const {
+    const long long z = zeit_;
+    return z == 0 ? 0
+                  : std::chrono::duration<double>(
+                        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(z)) - beginn)
+                        .count();
+  }
+
+ private:
+  void lauschen() {
+    alignas(inotify_event) char puffer[4096];
+    while (!ende_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const auto jetzt = std::chrono::steady_clock::now().time_since_epoch();
+      const ssize_t n = ::read(fd_, puffer, sizeof puffer);
+      for (ssize_t i = 0; i < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
+        if (e->len > 0 && name_ == e->name && zeit_ == 0)
+          zeit_ = std::chrono::duration_cast<std::chrono::nanoseconds>(jetzt).count();
+        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+  }
+
+  std::string name_;
+  int fd_ = -1;
+  std::atomic<bool> ende_{false};
+  std::atomic<long long> zeit_{0};
+  std::thread faden_;
 };
 
 // One line of the converter's report: "wandler: warm, gesamt 0.131 s, davon
