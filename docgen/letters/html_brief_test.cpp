@@ -366,6 +366,26 @@ TEST_F(HtmlBriefTest, ConvertingShowingOrEditing) {
   }
 }
 
+// Writer or the viewer that starts but cannot do its job has told the user
+// why (our launchers do); the letter adds no message of its own.
+TEST_F(HtmlBriefTest, AWriterOrViewerThatCannotDoItsJobHasSaidWhyItself) {
+  bt::test::schreibe_bytes(html_pfad(), "");
+  for (const bool ctrl : {false, true}) {
+    rec_.vergiss();
+    rec_.installiere(office::kWriter, "writer", ctrl ? "" : "exit 1");
+    rec_.installiere(office::kReaderDC, "readerdc", "exit 1");
+    bt::test::schreibe_bytes(pdf_pfad(), "%PDF-1.7 alt");
+    plat::files::setze_aenderungszeit(pdf_pfad(), uhr_.jetzt() - milliseconds(300));
+    uhr_.nach_schlaf = nullptr;
+    if (ctrl) konverter(milliseconds(1200));
+    fall_.benutzer().leere_protokoll();
+    fall_.benutzer().halte(Taste::Ctrl, ctrl);
+    EXPECT_TRUE(HTML_Brief_1(kBrief)) << ctrl;
+    EXPECT_TRUE(meldungen().empty()) << ctrl;
+    EXPECT_EQ(rec_.warte(ctrl ? "readerdc" : "writer", 1).size(), 1u) << ctrl;
+  }
+}
+
 TEST_F(HtmlBriefTest, AConverterThatCannotStartIsNeitherAwaitedNorShown) {
   ::chmod(plat::files::host_pfad(office::kWriter).c_str(), 0644);
   fall_.benutzer().halte(Taste::Ctrl);
