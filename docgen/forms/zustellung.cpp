@@ -210,7 +210,7 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   // Whether the document reached the clerk. Writer or a viewer that could
   // not show it has said why (our launchers do, in a window or on standard
   // error); the mail question would then follow as if the clerk had seen the
-  // form, so the run goes on as without a question.
+  // form.
   bool gezeigt = true;
   if (!umwandeln) {
     const int r =
@@ -231,8 +231,12 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
     }
   }
 
+  // A document the clerk could not see is neither offered for mailing nor
+  // noted, in whichever program the generator runs.
+  if (!gezeigt) return true;
+
   // Mail question.
-  const bool fragen = gezeigt && (spalte.frage_immer || !programm_enthaelt("VOZU"));
+  const bool fragen = spalte.frage_immer || !programm_enthaelt("VOZU");
   const bool mailen =
       fragen && benutzer().frage("Ggf. vorher ausf\x81llen und dann:" + zeilenumbruch() +
                                      "mailen = Ja --- abbrechen = NEIN",
