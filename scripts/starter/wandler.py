@@ -54,7 +54,7 @@ from pathlib import Path
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from wandler_gemeinsam import (FEHLGESCHLAGEN, FERTIG, KALT, Auftrag, Fehler,  # noqa: E402
-                               Unerreichbar, dienst_da, fragen, protokoll, sperre,
+                               Unerreichbar, arbeitsordner, dienst_da, fragen, protokoll, sperre,
                                wandler_ordner, zeitlimit_sekunden)
 
 NICHT_DA = 3  # exit status of "status" when the service does not run
@@ -163,8 +163,8 @@ def verwalten(befehl, programm, mit_uno):
 
 
 def kalt_umwandeln(ordner, programm, auftrag, anfrage):
-    """LibreOffice's own --convert-to on the cold profile, into a hidden folder beside
-    the target, then renamed onto it."""
+    """LibreOffice's own --convert-to on the cold profile, into a hidden folder in the
+    work folder (arbeitsordner), then renamed onto the target."""
     import shutil
     import subprocess
     import tempfile
@@ -172,7 +172,8 @@ def kalt_umwandeln(ordner, programm, auftrag, anfrage):
 
     ziel = Path(anfrage["ziel"])
     try:
-        zwischenordner = Path(tempfile.mkdtemp(prefix=".~wandel-", dir=ziel.parent))
+        zwischenordner = Path(tempfile.mkdtemp(prefix=".~wandel-",
+                                               dir=arbeitsordner(ordner, ziel)))
     except OSError as e:
         raise Fehler("In den Ordner %s lässt sich nicht schreiben: %s" % (ziel.parent, e.strerror))
     try:

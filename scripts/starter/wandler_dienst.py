@@ -38,7 +38,8 @@ import time
 from pathlib import Path
 
 from wandler_gemeinsam import (FEHLGESCHLAGEN, FERTIG, KALT, LEBENSZEICHEN, Auftrag, Fehler,
-                               Unerreichbar, auffrischen_sekunden, dienst_adresse,
+                               Unerreichbar, arbeit_aufraeumen, auffrischen_sekunden,
+                               dienst_adresse,
                                leerlauf_sekunden, neustart_nach, speicher_grenze_mb,
                                wandler_ordner, zeitlimit_sekunden)
 from wandler_office import (START_SPERRE, Abgestuerzt, Instanz, kinder_beenden, prozess_rss_mb,
@@ -498,6 +499,7 @@ def dienst(programm):
     reste = reste_beenden(ordner / "profil")
     if reste:
         log("LibreOffice-Prozesse eines früheren Dienstes beendet: %s" % reste)
+    arbeit_aufraeumen(ordner)
     pid_datei = ordner / "dienst.pid"
     pid_datei.write_text("%d\n" % os.getpid())
     d = Dienst(programm, ordner)

@@ -230,9 +230,42 @@ def sperre(pfad):
             fcntl.flock(f, fcntl.LOCK_UN)
 
 
-def zwischenname(ziel):
-    """A hidden name beside the target, unique to this process."""
-    return ziel.with_name(".~%s.%d.%d.tmp" % (ziel.name, os.getpid(), time.monotonic_ns()))
+def arbeitsordner(ordner, ziel):
+    """Where a conversion for `ziel` is written before it is renamed onto it: the work
+    folder in the converter's folder `ordner` when both lie on one file system, so that
+    no temporary file ever stands in a case folder (not even after a crash), else the
+    target's own folder. The rename stays atomic either way."""
+    arbeit = ordner / "arbeit"
+    try:
+        arbeit.mkdir(exist_ok=True)
+        if arbeit.stat().st_dev == ziel.parent.stat().st_dev:
+            return arbeit
+    except OSError:
+        pass
+    return ziel.parent
+
+
+def arbeit_aufraeumen(ordner, alter=3600):
+    """Removes what conversions of a killed service or launcher left in the work folder
+    (older than `alter` seconds, so that a conversion under way keeps its files)."""
+    import shutil
+
+    grenze = time.time() - alter
+    with contextlib.suppress(OSError):
+        for eintrag in (ordner / "arbeit").iterdir():
+            with contextlib.suppress(OSError):
+                if eintrag.lstat().st_mtime < grenze:
+                    if eintrag.is_dir() and not eintrag.is_symlink():
+                        shutil.rmtree(eintrag, ignore_errors=True)
+                    else:
+                        eintrag.unlink()
+
+
+def zwischenname(ziel, ordner=None):
+    """A hidden name for `ziel`, unique to this process, in `ordner` (default: beside
+    the target)."""
+    name = ".~%s.%d.%d.tmp" % (ziel.name, os.getpid(), time.monotonic_ns())
+    return (ordner / name) if ordner is not None else ziel.with_name(name)
 
 
 def protokoll(ordner):

@@ -20,7 +20,7 @@ import threading
 import time
 from pathlib import Path
 
-from wandler_gemeinsam import Fehler, Unerreichbar, soffice_bin, zwischenname
+from wandler_gemeinsam import Fehler, Unerreichbar, arbeitsordner, soffice_bin, zwischenname
 
 # Export filters for a target given by its extension alone, by the kind of document
 # LibreOffice made of the source.
@@ -379,14 +379,15 @@ class Instanz:
         self.abschiessen()
 
     def umwandeln(self, quelle, ziel, endung, filtername, optionen, importfilter):
-        """Stores `quelle` under a hidden name beside `ziel` and renames that onto `ziel`.
+        """Stores `quelle` under a hidden name in the work folder (arbeitsordner) and
+        renames that onto `ziel`.
         Raises Fehler when LibreOffice reports a problem with this document (its text
         led by "L " or "S ": loading or storing), Abgestuerzt when LibreOffice ended."""
         import uno
 
         tabelle = ";".join("%s=%s" % (art, filter[endung.lower()])
                            for art, filter in EXPORTFILTER.items() if endung.lower() in filter)
-        zwischen = zwischenname(ziel)
+        zwischen = zwischenname(ziel, arbeitsordner(self.profil.parent, ziel))
         # A picture that becomes a page image fills the page.
         seitenbild = quelle.suffix.lower() in BILDDATEIEN and endung.lower() in BILDZIELE
         try:

@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -364,6 +365,30 @@ class Umwandlung(unittest.TestCase):
                 self.assertIn(text, "".join(pdf_inhalt(ausgabe / name)[1]), route)
             self.assertNotEqual(alt.stat().st_ino, inode_alt, route)
             self.assertGreaterEqual(alt.stat().st_mtime, beginn - 1, route)
+
+    def test_nothing_but_the_finished_file_ever_stands_in_the_target_folder(self):
+        # LibreOffice writes into the converter's work folder; only the finished file is
+        # renamed into the case folder, so neither a clerk nor a crash finds a
+        # temporary file there.
+        for route in ("warm", "kalt"):
+            ausgabe = self.tmp / ("nur-fertig-" + route)
+            ausgabe.mkdir()
+            gesehen, ende = set(), threading.Event()
+
+            def schauen():
+                while not ende.is_set():
+                    gesehen.update(p.name for p in ausgabe.iterdir())
+
+            zuschauer = threading.Thread(target=schauen)
+            zuschauer.start()
+            try:
+                rc, aus = self.starter.wandle(self.dokumente / "antrag.html", ausgabe, PDF, route)
+            finally:
+                ende.set()
+                zuschauer.join()
+            self.assertEqual(rc, 0, aus)
+            self.assertEqual(gesehen, {"antrag.pdf"}, route)
+        self.assertEqual([p.name for p in (self.starter.wandler_ordner / "arbeit").iterdir()], [])
 
     def test_warm_instance_keeps_no_caller_stream_stays_warm_and_ends_by_its_id(self):
         self.starter = Starter(self.tmp)
