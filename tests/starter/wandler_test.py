@@ -386,9 +386,13 @@ class Umwandlung(unittest.TestCase):
             finally:
                 ende.set()
                 zuschauer.join()
+            gesehen.update(p.name for p in ausgabe.iterdir())
             self.assertEqual(rc, 0, aus)
             self.assertEqual(gesehen, {"antrag.pdf"}, route)
-        self.assertEqual([p.name for p in (self.starter.wandler_ordner / "arbeit").iterdir()], [])
+        # The stored document is closed after the answer; its lock file goes with it.
+        arbeit = self.starter.wandler_ordner / "arbeit"
+        self.assertTrue(warte(lambda: not any(arbeit.iterdir()), 30),
+                        [p.name for p in arbeit.iterdir()])
 
     def test_warm_instance_keeps_no_caller_stream_stays_warm_and_ends_by_its_id(self):
         self.starter = Starter(self.tmp)
