@@ -73,32 +73,41 @@ int interpretiere(std::string_view parameter) {
   return kBefehlFehler;
 }
 
+// The host's argument vector for a program at its path and its argument text, or
+// empty with `fehler` saying why it cannot be started. Only a program at its path
+// is started; nothing is looked up elsewhere.
+std::vector<std::string> aufruf(std::string_view programm, std::string_view parameter,
+                                int& fehler) {
+  const fs::path pfad = files::host_pfad(ohne_blanks(programm));
+  std::error_code ec;
+  if (!fs::is_regular_file(pfad, ec)) {
+    fehler = kNichtGefunden;
+    return {};
+  }
+  if (::access(pfad.c_str(), X_OK) != 0) {
+    fehler = kZugriffVerweigert;
+    return {};
+  }
+  std::vector<std::string> argv{pfad.string()};
+  for (std::string& a : host_argumente(zerlege_argumente(parameter))) argv.push_back(std::move(a));
+  return argv;
+}
+
 }  // namespace
 
 int starte_programm(std::string_view programm, std::string_view parameter, bool asynchron) {
   if (ist_interpreter(programm)) return interpretiere(parameter);
-
-  const fs::path pfad = files::host_pfad(ohne_blanks(programm));
-  std::error_code ec;
-  // Only a program at its path is started; nothing is looked up elsewhere.
-  if (!fs::is_regular_file(pfad, ec)) return kNichtGefunden;
-  if (::access(pfad.c_str(), X_OK) != 0) return kZugriffVerweigert;
-
-  std::vector<std::string> argv{pfad.string()};
-  for (std::string& a : host_argumente(zerlege_argumente(parameter))) argv.push_back(std::move(a));
-  return starte_host(argv, asynchron);
+  int fehler = 0;
+  const std::vector<std::string> argv = aufruf(programm, parameter, fehler);
+  return argv.empty() ? fehler : starte_host(argv, asynchron);
 }
 
 int starte_mit_antwort(std::string_view programm, std::string_view parameter,
                        std::chrono::milliseconds grenze) {
   if (ist_interpreter(programm)) return interpretiere(parameter);
-  const fs::path pfad = files::host_pfad(ohne_blanks(programm));
-  std::error_code ec;
-  if (!fs::is_regular_file(pfad, ec)) return kNichtGefunden;
-  if (::access(pfad.c_str(), X_OK) != 0) return kZugriffVerweigert;
-  std::vector<std::string> argv{pfad.string()};
-  for (std::string& a : host_argumente(zerlege_argumente(parameter))) argv.push_back(std::move(a));
-  return starte_host_mit_antwort(argv, grenze);
+  int fehler = 0;
+  const std::vector<std::string> argv = aufruf(programm, parameter, fehler);
+  return argv.empty() ? fehler : starte_host_mit_antwort(argv, grenze);
 }
 
 }  // namespace plat::process
