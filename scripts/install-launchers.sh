@@ -6,6 +6,7 @@
 #   the Adobe Reader DC, Acrobat DC, Acrobat 7, Acrobat 11 and
 #   Edge paths                                                    the desktop's PDF viewer
 #   <data folder>\ThunderbirdPortable\ThunderbirdPortable.exe      the mail composer
+#   C:\Windows\notepad.exe                                         the desktop's text editor
 # A launcher whose program is not installed is not written, and one written earlier is
 # removed, so that the system's own tests for its programs and its messages work as
 # written. Files at these paths that this script did not write are left alone, and so
@@ -16,7 +17,7 @@
 # LAUFWERK: the folder of drive C: (default: what `xrechnung --drive-folder` prints).
 # DATENORDNER: the host's data folder (default: the demo data folder build/demo/data).
 # The programs: BT_SOFFICE (default soffice), BT_PDF_BETRACHTER (default xdg-open),
-# BT_MAILPROGRAMM (default thunderbird, else xdg-email). BT_STARTER: the compiled
+# BT_MAILPROGRAMM (default thunderbird, else xdg-email), BT_TEXTEDITOR (default xdg-open). BT_STARTER: the compiled
 # LibreOffice launcher (default: build/apps/office_starter/office-starter of this
 # project); without it the launcher scripts stand at the program paths themselves, and
 # every conversion starts a shell and Python. BT_MELDUNG: the message window
@@ -213,13 +214,32 @@ for eintrag in \
   titel="${eintrag%%|*}"
   ziel="$(host_pfad "$laufwerk" "${eintrag#*|}")"
   if [ -x "$betrachter" ]; then
-    schreibe "$ziel" "$vorlagen/pdf-betrachter.sh" "$titel (PDF-Anzeige: ${betrachter##*/})" \
+    schreibe "$ziel" "$vorlagen/anzeige.sh" "$titel (PDF-Anzeige: ${betrachter##*/})" \
       PROGRAMM "$(sh_wert "$betrachter")" MELDUNG "$(sh_wert "$meldung")" \
-      LAUFWERK "$(sh_wert "$laufwerk_abs")" MELDEN "$melden"
+      LAUFWERK "$(sh_wert "$laufwerk_abs")" ART PDF-Datei ARTEN PDF-Dateien \
+      PROGRAMMART PDF-Programm BEISPIEL evince \
+      HINWEIS "Bitte ein PDF-Programm installieren (etwa: sudo apt install evince)." \
+      MELDEN "$melden"
   else
     entferne "$ziel" "$betrachter fehlt"
   fi
 done
+
+# The text editor at Notepad's path: the drivers open an index and a text template in
+# it for editing (Alt held at the choice).
+# A name (the default xdg-open) is looked up on PATH when the launcher runs.
+editor="${BT_TEXTEDITOR:-xdg-open}"
+ziel="$(host_pfad "$laufwerk" 'Windows\notepad.exe')"
+if command -v "$editor" >/dev/null 2>&1; then
+  schreibe "$ziel" "$vorlagen/anzeige.sh" "Editor (Textdateien: ${editor##*/})" \
+    PROGRAMM "$(sh_wert "$editor")" MELDUNG "$(sh_wert "$meldung")" \
+    LAUFWERK "$(sh_wert "$laufwerk_abs")" ART Textdatei ARTEN Textdateien \
+    PROGRAMMART Programm BEISPIEL gedit \
+    HINWEIS "Bitte einen Texteditor installieren (etwa: sudo apt install gedit)." \
+    MELDEN "$melden"
+else
+  entferne "$ziel" "$editor fehlt"
+fi
 
 # The mail composer below the data folder.
 mailprogramm="${BT_MAILPROGRAMM:-}"

@@ -53,6 +53,9 @@ std::string pfad_argument(std::string_view rest) {
   return std::string(rest);
 }
 
+// How long the editor launcher is given to say that it cannot open a file.
+constexpr std::chrono::milliseconds kEditorAntwort{5000};
+
 int interpretiere(std::string_view parameter) {
   std::string_view rest = parameter;
   if (text::gross850(wort(rest)) != "/C") return kBefehlFehler;
@@ -68,6 +71,14 @@ int interpretiere(std::string_view parameter) {
     if (programm != "NOTEPAD" && programm != "NOTEPAD.EXE") return kBefehlFehler;
     const std::string datei = pfad_argument(rest);
     if (datei.empty()) return kBefehlFehler;
+    // The editor launcher at Notepad's own path, when it is installed, opens the file
+    // and says why when it cannot (answering within the launchers' bound); else the
+    // desktop's opener.
+    const fs::path editor = files::host_pfad("C:\\Windows\\notepad.exe");
+    std::error_code ec;
+    if (fs::is_regular_file(editor, ec) && ::access(editor.c_str(), X_OK) == 0)
+      return starte_host_mit_antwort({editor.string(), files::host_pfad(datei).string()},
+                                     kEditorAntwort);
     return starte_host({"xdg-open", files::host_pfad(datei).string()}, true, true);
   }
   return kBefehlFehler;

@@ -115,6 +115,14 @@ TEST_F(ProgrammTest, CommandInterpreterCreatesFoldersAtOnceAndOpensTextFiles) {
             kGestartet);
   EXPECT_EQ(rec_.warte("xdg-open", 1), std::vector<Args>{{c_ + "/DERA/fehler.txt"}});
 
+  // With the editor launcher at Notepad's path, the file goes to it, and a launcher
+  // that cannot open it (it has said why) makes the start fail.
+  rec_.installiere("C:\\Windows\\notepad.exe", "editor");
+  EXPECT_EQ(starte_programm("", " /C START Notepad C:\\dera\\fehler.txt", true), kGestartet);
+  EXPECT_EQ(rec_.warte("editor", 1), std::vector<Args>{{c_ + "/DERA/fehler.txt"}});
+  rec_.installiere("C:\\Windows\\notepad.exe", "editor", "exit 1");
+  EXPECT_EQ(starte_programm("", " /C START Notepad C:\\dera\\fehler.txt", true), kProgrammFehler);
+
   for (const char* unbekannt : {"/C DEL C:\\DERA", "/K MD C:\\X", "/C START Paint x.bmp", "/C MD"})
     EXPECT_EQ(starte_programm("", unbekannt, true), kBefehlFehler) << unbekannt;
 }

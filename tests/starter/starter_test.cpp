@@ -49,6 +49,7 @@ bool ausfuehrbar(const fs::path& p) {
 
 const char* const kSwriter = "C:\\Program Files\\LibreOffice\\program\\swriter.exe";
 const char* const kSdraw = "C:\\Program Files\\LibreOffice\\program\\sdraw.exe";
+const char* const kEditor = "C:\\Windows\\notepad.exe";
 const std::vector<std::string> kBetrachter = {
     "C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe",
     "C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe",
@@ -101,7 +102,8 @@ class Starter : public ::testing::Test {
   Ergebnis installiere(const std::string& umgebung = "", std::string datenordner = "") {
     if (datenordner.empty()) datenordner = datenordner_;
     return sh("BT_SOFFICE=" + wort(tmp_ / "lo/program/soffice") + " BT_PDF_BETRACHTER=" +
-              wort(tmp_ / "bin/xdg-open") + " BT_MAILPROGRAMM=" + wort(tmp_ / "bin/thunderbird") +
+              wort(tmp_ / "bin/xdg-open") + " BT_TEXTEDITOR=" + wort(tmp_ / "bin/xdg-open") +
+              " BT_MAILPROGRAMM=" + wort(tmp_ / "bin/thunderbird") +
               " BT_MELDUNG=" BT_BINARY_DIR "/apps/meldung/bestattung-meldung " + umgebung +
               " bash " BT_SOURCE_DIR "/scripts/install-launchers.sh " + wort(laufwerk_) + " " +
               wort(datenordner));
@@ -131,8 +133,8 @@ TEST_F(Starter, StandWhereTheSystemsPathsLeadInFoldersThatExistInAnyCase) {
     const Ergebnis e = installiere();
     ASSERT_EQ(e.rc, 0) << e.ausgabe;
     std::vector<std::string> pfade = kBetrachter;
-    pfade.insert(pfade.end(),
-                 {kSwriter, kSdraw, kMail, "c:\\Program Files\\LibreOffice\\program\\swriter.exe"});
+    pfade.insert(pfade.end(), {kSwriter, kSdraw, kMail, kEditor,
+                               "c:\\Program Files\\LibreOffice\\program\\swriter.exe"});
     for (const std::string& p : pfade) EXPECT_TRUE(ausfuehrbar(host(p))) << p << "\n" << e.ausgabe;
     for (const char* datei : {"wandler.py", "wandler_gemeinsam.py", "wandler_dienst.py",
                               "wandler_office.py", "swriter.sh", "sdraw.sh"})
@@ -143,8 +145,8 @@ TEST_F(Starter, StandWhereTheSystemsPathsLeadInFoldersThatExistInAnyCase) {
     for (const auto& eintrag : fs::directory_iterator(laufwerk_))
       wurzel.push_back(eintrag.path().filename().string());
     std::sort(wurzel.begin(), wurzel.end());
-    EXPECT_EQ(wurzel,
-              (std::vector<std::string>{"Program Files (x86)", "cs2", "daten", "program files"}));
+    EXPECT_EQ(wurzel, (std::vector<std::string>{"Program Files (x86)", "Windows", "cs2", "daten",
+                                                "program files"}));
     for (const auto& eintrag : fs::recursive_directory_iterator(laufwerk_))
       EXPECT_EQ(eintrag.path().string().find(".neu."), std::string::npos) << eintrag.path();
   }
@@ -307,6 +309,8 @@ TEST_F(Starter, LaunchersThatCannotDoTheirJobSaySoInAWindowOrOnStandardError) {
   const std::string pdf = tmp_ / "c/Antrag.pdf";
   schreibe_bytes(pdf, "%PDF-1.4\n");
   const std::string neu = tmp_ / "c/neu.odt";  // not there yet: Writer's end is waited for
+  const std::string text = tmp_ / "c/Index.txt";
+  schreibe_bytes(text, "Brief\r\n");
   const std::string compose = "to='amt@stadt.example',attachment='" + pdf + "'";
   const std::string fenster = tmp_ / "fenster";
   const std::string mit =
@@ -334,6 +338,13 @@ TEST_F(Starter, LaunchersThatCannotDoTheirJobSaySoInAWindowOrOnStandardError) {
        ""},
       {"viewer failing", betrachter, wort(pdf), [&] { stellvertreter("xdg-open", "exit 1"); }, "",
        "lässt sich nicht anzeigen: " + (tmp_ / "bin/xdg-open") + " endete mit dem Fehler 1", ""},
+      {"editor missing", kEditor, wort(text), [&] { fs::remove(tmp_ / "bin/xdg-open"); }, "",
+       "Das Programm " + (tmp_ / "bin/xdg-open") + " ist nicht installiert", ""},
+      {"xdg-open without a program for text files", kEditor, wort(text),
+       [&] { stellvertreter("xdg-open", "exit 3"); }, "",
+       "Die Textdatei C:\\Index.txt lässt sich nicht anzeigen: Für Textdateien ist kein "
+       "Programm eingerichtet",
+       ""},
       {"mail program missing", kMail, "-compose " + wort(compose),
        [&] { fs::remove(tmp_ / "bin/thunderbird"); }, "",
        "Das Mailprogramm " + (tmp_ / "bin/thunderbird") +
