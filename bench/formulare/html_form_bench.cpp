@@ -86,8 +86,8 @@ void HTML_Form_1_warm(benchmark::State& state) {
 
   const std::string pdf = fs::path(html).replace_extension(".pdf").filename().string();
   bt::bench::Ankunft ankunft(ordner, pdf);
-  std::vector<double> bis_pdf, ganz, libreoffice, schlange, uebergabe, unser, nach_pdf, allein,
-      paare, paare_ganz, cpu;
+  bt::bench::PdfLaeufe laeufe;
+  std::vector<double> cpu;
   for (auto _ : state) {
     benutzer.antworte(true);   // overwrite today's form
     benutzer.antworte(false);  // no mail
@@ -106,30 +106,12 @@ void HTML_Form_1_warm(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(da);
-    bis_pdf.push_back(da);
-    ganz.push_back(t);
-    libreoffice.push_back(b->libreoffice);
-    schlange.push_back(b->warteschlange);
-    uebergabe.push_back(b->gesamt - b->libreoffice - b->warteschlange);
-    unser.push_back(da - b->gesamt);
-    nach_pdf.push_back(t - da);
     // The delivery's ODT copy is converted after the PDF: LibreOffice alone is
     // asked once that is done too.
     bt::bench::warte_auf_bericht(bericht, "odt");
-    allein.push_back(referenz.sekunden(kopie));
-    paare.push_back(da / allein.back());
-    paare_ganz.push_back(t / allein.back());
+    laeufe.nimm(da, t, *b, referenz.sekunden(kopie));
   }
-  state.counters["bis_pdf_ms"] = 1000 * median(bis_pdf);
-  state.counters["gesamt_ms"] = 1000 * median(ganz);
-  state.counters["referenz_ms"] = 1000 * median(allein);
-  state.counters["verhaeltnis"] = median(paare);
-  state.counters["verhaeltnis_gesamt"] = median(paare_ganz);
-  state.counters["nach_pdf_ms"] = 1000 * median(nach_pdf);
-  state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
-  state.counters["warteschlange_ms"] = 1000 * median(schlange);
-  state.counters["uebergabe_ms"] = 1000 * median(uebergabe);
-  state.counters["unser_ms"] = 1000 * median(unser);
+  laeufe.melde(state);
   state.counters["cpu_ms"] = 1000 * median(cpu);
 }
 

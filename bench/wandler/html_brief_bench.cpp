@@ -69,8 +69,7 @@ void HTML_Brief_1_warm(benchmark::State& state) {
   }
 
   bt::bench::Ankunft ankunft(dera, "HTML_Brief.pdf");
-  std::vector<double> bis_pdf, ganz, libreoffice, schlange, uebergabe, unser, nach_pdf, allein,
-      paare, paare_ganz;
+  bt::bench::PdfLaeufe laeufe;
   for (auto _ : state) {
     fs::remove(bericht);
     ankunft.vergiss();
@@ -85,27 +84,9 @@ void HTML_Brief_1_warm(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(da);
-    bis_pdf.push_back(da);
-    ganz.push_back(t);
-    libreoffice.push_back(b->libreoffice);
-    schlange.push_back(b->warteschlange);
-    uebergabe.push_back(b->gesamt - b->libreoffice - b->warteschlange);
-    unser.push_back(da - b->gesamt);
-    nach_pdf.push_back(t - da);
-    allein.push_back(referenz.sekunden(dera + "/referenz.html"));
-    paare.push_back(da / allein.back());
-    paare_ganz.push_back(t / allein.back());
+    laeufe.nimm(da, t, *b, referenz.sekunden(dera + "/referenz.html"));
   }
-  state.counters["bis_pdf_ms"] = 1000 * median(bis_pdf);
-  state.counters["gesamt_ms"] = 1000 * median(ganz);
-  state.counters["referenz_ms"] = 1000 * median(allein);
-  state.counters["verhaeltnis"] = median(paare);
-  state.counters["verhaeltnis_gesamt"] = median(paare_ganz);
-  state.counters["nach_pdf_ms"] = 1000 * median(nach_pdf);
-  state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
-  state.counters["warteschlange_ms"] = 1000 * median(schlange);
-  state.counters["uebergabe_ms"] = 1000 * median(uebergabe);
-  state.counters["unser_ms"] = 1000 * median(unser);
+  laeufe.melde(state);
 }
 
 BENCHMARK(HTML_Brief_1_warm)

@@ -4,6 +4,7 @@
 // (BT_WANDLER_ZEITEN set to a file), and medians.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -182,5 +183,41 @@ inline std::optional<Bericht> warte_auf_bericht(const std::string& datei,
   }
   return std::nullopt;
 }
+
+// The runs of a benchmark that ends when the new PDF is in place, and the
+// counters it reports (medians in ms; ratios to LibreOffice alone, asked right
+// after each run).
+struct PdfLaeufe {
+  std::vector<double> bis_pdf, ganz, libreoffice, schlange, uebergabe, unser, nach_pdf, allein,
+      paare, paare_ganz;
+
+  // One run: `da` until the PDF was in place, `t` the whole call, `b` the
+  // converter's report of it, `referenz` LibreOffice's own conversion.
+  void nimm(double da, double t, const Bericht& b, double referenz) {
+    bis_pdf.push_back(da);
+    ganz.push_back(t);
+    libreoffice.push_back(b.libreoffice);
+    schlange.push_back(b.warteschlange);
+    uebergabe.push_back(b.gesamt - b.libreoffice - b.warteschlange);
+    unser.push_back(da - b.gesamt);
+    nach_pdf.push_back(t - da);
+    allein.push_back(referenz);
+    paare.push_back(da / referenz);
+    paare_ganz.push_back(t / referenz);
+  }
+
+  void melde(benchmark::State& state) const {
+    state.counters["bis_pdf_ms"] = 1000 * median(bis_pdf);
+    state.counters["gesamt_ms"] = 1000 * median(ganz);
+    state.counters["referenz_ms"] = 1000 * median(allein);
+    state.counters["verhaeltnis"] = median(paare);
+    state.counters["verhaeltnis_gesamt"] = median(paare_ganz);
+    state.counters["nach_pdf_ms"] = 1000 * median(nach_pdf);
+    state.counters["libreoffice_ms"] = 1000 * median(libreoffice);
+    state.counters["warteschlange_ms"] = 1000 * median(schlange);
+    state.counters["uebergabe_ms"] = 1000 * median(uebergabe);
+    state.counters["unser_ms"] = 1000 * median(unser);
+  }
+};
 
 }  // namespace bt::bench
