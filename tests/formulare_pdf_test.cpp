@@ -27,7 +27,7 @@
 
 namespace {
 
-using bt::test::name_passt;
+using bt::test::nimm_feld;
 using bt::test::Soll;
 using bt::test::soll_aus;
 
@@ -152,14 +152,7 @@ TEST_P(FormularPdf, PagesFieldsAndTextsSitWhereTheDefinitionPutsThem) {
       EXPECT_NEAR(erstes_links, links, 1.0) << was;
       continue;
     }
-    bool da = false;
-    for (std::size_t i = 0; i < pdf.felder.size() && !da; ++i) {
-      const auto& p = pdf.felder[i];
-      if (benutzt[i] || p.seite != f.seite || p.typ != f.art || !name_passt(p.name, f.name))
-        continue;
-      if (std::abs(p.links - f.x / 10.0) > 1.0 || std::abs(p.unten - f.y / 10.0) > 1.0) continue;
-      benutzt[i] = da = true;
-    }
+    const bool da = nimm_feld(f, pdf, benutzt);
     EXPECT_TRUE(da) << was << ": no " << f.art << " widget named " << f.name << " within 1 mm";
   }
   EXPECT_EQ(ueber, seiten == 3 ? 3 : 1);

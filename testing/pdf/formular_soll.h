@@ -87,6 +87,20 @@ inline bool name_passt(const std::string& ist, const std::string& soll) {
          ist.find_first_not_of("0123456789", soll.size() + 1) == std::string::npos;
 }
 
+// Whether a widget not `benutzt` yet is the field `f`: of its kind and name on
+// its page, its left and lower edge within 1 mm of the definition's x and y.
+// The first such widget is marked as used.
+inline bool nimm_feld(const Soll& f, const PdfInhalt& pdf, std::vector<bool>& benutzt) {
+  for (std::size_t i = 0; i < pdf.felder.size(); ++i) {
+    const auto& p = pdf.felder[i];
+    if (benutzt[i] || p.seite != f.seite || p.typ != f.art || !name_passt(p.name, f.name)) continue;
+    if (std::abs(p.links - f.x / 10.0) > 1.0 || std::abs(p.unten - f.y / 10.0) > 1.0) continue;
+    benutzt[i] = true;
+    return true;
+  }
+  return false;
+}
+
 // Every field of `soll` but the texts over the form ("ueber") must be a
 // widget of its kind and name on its page, its left and lower edge within
 // 1 mm of the definition's x and y; every widget must be one of them. The
@@ -97,14 +111,7 @@ inline std::vector<std::string> felder_abweichungen(const std::vector<Soll>& sol
   std::vector<bool> benutzt(pdf.felder.size());
   for (const Soll& f : soll) {
     if (f.art == "ueber") continue;
-    bool da = false;
-    for (std::size_t i = 0; i < pdf.felder.size() && !da; ++i) {
-      const auto& p = pdf.felder[i];
-      if (benutzt[i] || p.seite != f.seite || p.typ != f.art || !name_passt(p.name, f.name))
-        continue;
-      if (std::abs(p.links - f.x / 10.0) > 1.0 || std::abs(p.unten - f.y / 10.0) > 1.0) continue;
-      benutzt[i] = da = true;
-    }
+    const bool da = nimm_feld(f, pdf, benutzt);
     if (!da)
       fehler.push_back("page " + std::to_string(f.seite) + ", " + f.art + " at " +
                        std::to_string(f.x) + "," + std::to_string(f.y) + ": no widget named " +
