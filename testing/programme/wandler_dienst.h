@@ -2,7 +2,9 @@
 // Writer launcher with BT_WANDLER_ORDNER set to a folder of its own: the
 // service writes its process id to dienst.pid there and runs LibreOffice in
 // its own process group, so the whole group is ended by that id (SIGTERM,
-// up to 10 s to go, then SIGKILL). Nothing happens when no service was started,
+// up to 10 s to go, then SIGKILL). A service still being started by a pre-start
+// in the background is waited for and ended too (found by BT_WANDLER_ORDNER in
+// its environment). Nothing happens when no service was started,
 // nor when the file names a process that is no converter service (left by one
 // that was killed).
 //
