@@ -122,7 +122,7 @@ def programm_tabelle(name, daten, stderr_text):
         zaehler = [zaehler_text(k, v) for k, v in b.items()
                    if k not in KEINE_ZAEHLER and isinstance(v, (int, float))]
         zeilen.append(f"| `{b['name']}` | {zahl(b['cpu_time'])} {einheit} | "
-                      f"{zahl(b['real_time'])} {einheit} | {b.get('iterations', '')} | "
+                      f"{zahl(b['real_time'])} {einheit} | {zahl(b.get('iterations', 0))} | "
                       f"{', '.join(zaehler)} |")
     last = kontext.get("load_avg")
     text = "\n".join(zeilen)
@@ -196,8 +196,9 @@ def ziele(alle):
     if b:
         ziel("readable PDF of the 4-line invoice from its XML (CPU)", f"{zahl(ms(b))} ms",
              "≤ 50 ms", ms(b) <= 50)
-    b = finde(alle, "bench_inditext", "WaehlenBisPdf/iterations:1/manual_time")
-    if b:
+    for b in laeufe(alle.get("bench_inditext") or {}):
+        if b.get("error_occurred"):
+            continue
         if "warm_verhaeltnis" in b:
             v = b["warm_verhaeltnis"]
             ziel("list window → fillable PDF, warm, against LibreOffice alone", f"{zahl(v)} ×",
@@ -212,8 +213,10 @@ def ziele(alle):
             ziel("`HTML_Brief_1` to the PDF, against LibreOffice alone", f"{zahl(v)} ×",
                  "≤ 1.5 ×", v <= 1.5)
     for b in laeufe(alle.get("bench_wandler_dauerlauf") or {}):
-        if "angekommen" in b and not b.get("error_occurred"):
-            ziel("wear run: PDFs that arrived", zahl(b["angekommen"]), "all", True)
+        anzahl = re.search(r"/(\d+)", b["name"])
+        if "angekommen" in b and anzahl and not b.get("error_occurred"):
+            ziel("wear run: PDFs that arrived", zahl(b["angekommen"]), f"all {zahl(int(anzahl.group(1)))}",
+                 b["angekommen"] == int(anzahl.group(1)))
     a = finde(alle, "bench_lesbar", "BM_LesbaresPdf/4")
     c = finde(alle, "bench_lesbar", "BM_LesbaresPdf/100")
     d = finde(alle, "bench_lesbar", "BM_LesbaresPdf/1000")
@@ -377,7 +380,7 @@ def main():
         if name in alle:
             inhalte[name] = programm_tabelle(name, alle[name], fehler.get(name))
     ersetzt = ersetze_bloecke(a.seite, inhalte)
-    print(f"{os.path.relpath(a.seite, WURZEL)}: " + ", ".join(ersetzt), file=sys.stderr)
+    print(f"{a.seite}: " + ", ".join(ersetzt), file=sys.stderr)
 
 
 if __name__ == "__main__":
