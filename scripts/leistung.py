@@ -58,6 +58,8 @@ def zahl(x):
     """A number in three significant digits, without exponent for common sizes."""
     if x == 0:
         return "0"
+    if isinstance(x, int) or (float(x).is_integer() and abs(x) < 1e15):
+        return f"{int(x):,}".replace(",", " ")
     if abs(x) >= 1000:
         return f"{x:,.0f}".replace(",", " ")
     if abs(x) >= 100:
@@ -69,11 +71,23 @@ def zahl(x):
     return f"{x:.3g}"
 
 
+SEKUNDEN = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def zeit(wert, einheit):
+    """A time in the unit that suits its size (µs rather than 45 573 ns)."""
+    s = wert * SEKUNDEN.get(einheit, 1e-9)
+    for grenze, faktor, name in [(1, 1, "s"), (1e-3, 1e3, "ms"), (1e-6, 1e6, "µs")]:
+        if abs(s) >= grenze:
+            return f"{zahl(s * faktor)} {name}"
+    return f"{zahl(s * 1e9)} ns"
+
+
 def zaehler_text(schluessel, wert):
     if schluessel == "bytes_per_second":
         return f"{zahl(wert / 1e6)} MB/s"
     if schluessel == "items_per_second":
-        return f"{zahl(wert / 1e6)} million/s"
+        return f"{zahl(wert / 1e6)} million/s" if wert >= 1e6 else f"{zahl(wert)}/s"
     return f"{schluessel} {zahl(wert)}"
 
 
@@ -118,11 +132,11 @@ def programm_tabelle(name, daten, stderr_text):
         if b.get("error_occurred"):
             fehler.append(f"`{b['name']}`: {b.get('error_message', 'error')}")
             continue
-        einheit = b.get("time_unit", "ns").replace("us", "µs")
+        einheit = b.get("time_unit", "ns")
         zaehler = [zaehler_text(k, v) for k, v in b.items()
                    if k not in KEINE_ZAEHLER and isinstance(v, (int, float))]
-        zeilen.append(f"| `{b['name']}` | {zahl(b['cpu_time'])} {einheit} | "
-                      f"{zahl(b['real_time'])} {einheit} | {zahl(b.get('iterations', 0))} | "
+        zeilen.append(f"| `{b['name']}` | {zeit(b['cpu_time'], einheit)} | "
+                      f"{zeit(b['real_time'], einheit)} | {zahl(int(b.get('iterations', 0)))} | "
                       f"{', '.join(zaehler)} |")
     last = kontext.get("load_avg")
     text = "\n".join(zeilen)
@@ -147,8 +161,7 @@ def finde(alle, programm, name):
 
 
 def ms(b):
-    faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}[b.get("time_unit", "ns")]
-    return b["cpu_time"] * faktor
+    return b["cpu_time"] * SEKUNDEN[b.get("time_unit", "ns")] * 1000
 
 
 def ziele(alle):
@@ -238,7 +251,7 @@ def git(*args):
         return ""
 
 
-def maschine(alle, build):
+def maschine(alle, build, wiederholungen):
     kontext = next((d.get("context", {}) for d in alle.values() if d), {})
     cpu = ""
     try:
@@ -274,9 +287,12 @@ def maschine(alle, build):
         f"{system or 'unknown system'}",
         f"- Date: {datum}",
         f"- Commit: {commit or 'unknown'}",
-        f"- Build: {typ or 'unknown'} (`{os.path.relpath(build, WURZEL)}`), Google Benchmark "
-        f"{kontext.get('library_build_type', '')} library",
+        f"- Build: {typ or 'unknown'} (`{os.path.relpath(build, WURZEL)}`); the Google Benchmark "
+        f"library says it was built as {kontext.get('library_build_type', 'unknown')}",
         f"- Programs: {', '.join(f'`{n}`' for n in alle)}",
+        f"- Fast programs: " + (f"the median of {wiederholungen} repetitions" if wiederholungen > 1
+                                else "one repetition") + "; those through LibreOffice: one run, "
+        "medians of their iterations as counters",
         f"- Written by `python3 scripts/leistung.py` on "
         f"{datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M UTC')}",
     ]
@@ -317,7 +333,7 @@ def ersetze_bloecke(seite, inhalte):
         if name not in inhalte:
             return m.group(0)
         ersetzt.append(name)
-        return f"<!-- leistung:{name} -->\n{inhalte[name]}\n<!-- /leistung:{name} -->"
+        return f"<!-- leistung:{name} -->\n\n{inhalte[name]}\n\n<!-- /leistung:{name} -->"
 
     text = re.sub(r"<!-- leistung:([\w.-]+) -->.*?<!-- /leistung:\1 -->", neu, text,
                   flags=re.S)
@@ -375,7 +391,7 @@ def main():
     if not any(alle.values()):
         sys.exit("no benchmark ran: build them first "
                  "(cmake --build --preset default --target bench_rechnung ...)")
-    inhalte = {"lauf": maschine({k: v for k, v in alle.items() if v}, a.build)}
+    inhalte = {"lauf": maschine({k: v for k, v in alle.items() if v}, a.build, a.wiederholungen)}
     for name, _, _ in PROGRAMME:
         if name in alle:
             inhalte[name] = programm_tabelle(name, alle[name], fehler.get(name))
