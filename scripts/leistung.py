@@ -50,7 +50,7 @@ KEINE_ZAEHLER = {
     "name", "family_index", "per_family_instance_index", "run_name", "run_type",
     "repetitions", "repetition_index", "threads", "iterations", "real_time", "cpu_time",
     "time_unit", "aggregate_name", "aggregate_unit", "label", "error_occurred",
-    "error_message",
+    "error_message", "wiederholungen",
 }
 
 
@@ -91,6 +91,15 @@ def zaehler_text(schluessel, wert):
     return f"{schluessel} {zahl(wert)}"
 
 
+def iterationen(b):
+    if "wiederholungen" not in b:
+        return zahl(int(b.get("iterations") or 0))
+    n = int(b["wiederholungen"])
+    if b.get("iterations") is None:
+        return f"median of {n} repetitions"
+    return f"{zahl(int(b['iterations']))} (median of {n} repetitions)"
+
+
 def laeufe(daten):
     """The runs to report: the median aggregate where repetitions ran, else each run."""
     benchmarks = daten.get("benchmarks", [])
@@ -98,6 +107,11 @@ def laeufe(daten):
     if mediane:
         for b in mediane:
             b["name"] = b.get("run_name", b["name"])
+            einzeln = sorted(x.get("iterations", 0) for x in benchmarks
+                             if x.get("run_type") == "iteration" and x.get("run_name") == b["name"])
+            # An aggregate's iterations are its repetitions; the runs' own count is theirs.
+            b["wiederholungen"] = b.get("repetitions", b.get("iterations"))
+            b["iterations"] = einzeln[len(einzeln) // 2] if einzeln else None
         return mediane
     return [b for b in benchmarks if b.get("run_type", "iteration") == "iteration"]
 
@@ -136,7 +150,7 @@ def programm_tabelle(name, daten, stderr_text):
         zaehler = [zaehler_text(k, v) for k, v in b.items()
                    if k not in KEINE_ZAEHLER and isinstance(v, (int, float))]
         zeilen.append(f"| `{b['name']}` | {zeit(b['cpu_time'], einheit)} | "
-                      f"{zeit(b['real_time'], einheit)} | {zahl(int(b.get('iterations', 0)))} | "
+                      f"{zeit(b['real_time'], einheit)} | {iterationen(b)} | "
                       f"{', '.join(zaehler)} |")
     last = kontext.get("load_avg")
     text = "\n".join(zeilen)
@@ -307,7 +321,7 @@ def lauf(pfad, langsam, min_zeit, wiederholungen, zeitlimit):
                   f"--benchmark_min_time={min_zeit}"]
         if wiederholungen > 1 and not langsam:
             befehl += [f"--benchmark_repetitions={wiederholungen}",
-                       "--benchmark_report_aggregates_only=true"]
+                       "--benchmark_display_aggregates_only=true"]
         try:
             r = subprocess.run(befehl, capture_output=True, text=True, timeout=zeitlimit,
                                cwd=WURZEL)
