@@ -84,6 +84,18 @@ TEST(Eingabefenster, LayoutFieldsLimitsAndCaptions) {
                         "Menge", "Gesamtpreis", "Arbeitsaufwand Büro", "anteilige Anfahrt"}) {
     EXPECT_TRUE(beschriftungen.contains(QString::fromUtf8(b))) << b;
   }
+  // The forms the writer expects stand in the empty fields and below the lines.
+  for (std::size_t i = 0; i < soll.size(); ++i) {
+    const char* muster = i == 1 || i == 2       ? "JJJJMMTT"
+                         : i >= 3 && i % 4 != 3 ? (i % 4 == 1 ? "1" : "0.00")
+                                                : "";
+    EXPECT_EQ(e.aEC[i]->placeholderText(), QString::fromUtf8(muster)) << "Feld " << i + 1;
+  }
+  const auto* formate = d.zeichenflaeche()->findChild<QLabel*>(QStringLiteral("formate"));
+  ASSERT_NE(formate, nullptr);
+  EXPECT_TRUE(formate->text().contains(QStringLiteral("JJJJMMTT")));
+  EXPECT_TRUE(formate->text().contains(QStringLiteral("Dezimalpunkt")));
+  EXPECT_TRUE(formate->isVisibleTo(&d));
   const auto fl = d.flaeche_groesse();
   EXPECT_EQ(d.rtfMLE->geometry(), QRect(200, 0, fl.breite - 200, fl.hoehe - 150));
   EXPECT_EQ(d.rtfMLE->toPlainText(), QString());

@@ -71,6 +71,35 @@ TEST_F(LesbarApp, ReadablePdfGoesBesideTheInvoiceAndNeverOverTheInput) {
   EXPECT_EQ(lies(xr).substr(0, 5), "<?xml");
 }
 
+TEST_F(LesbarApp, WithoutAusNoPdfReplacesAnotherAndAReplacedAusIsNamed) {
+  const fs::path xml = kopie("cii_mehrere_saetze.xml");
+  const auto lauf = [&](const std::string& args) {
+    Lauf l = starte(args);
+    EXPECT_EQ(l.status, 0) << args << l.fehler;
+    return l;
+  };
+  // The readable PDF and the hybrid of one invoice, each twice: four files.
+  const std::vector<std::string> erwartet = {
+      "cii_mehrere_saetze.pdf", "cii_mehrere_saetze_hybrid.pdf", "cii_mehrere_saetze_2.pdf",
+      "cii_mehrere_saetze_hybrid_2.pdf"};
+  std::vector<Lauf> laeufe = {
+      lauf("--lesbar " + sh(xml.string())), lauf("--hybrid " + sh(xml.string())),
+      lauf("--lesbar " + sh(xml.string())), lauf("--hybrid " + sh(xml.string()))};
+  for (std::size_t i = 0; i < erwartet.size(); ++i) {
+    EXPECT_EQ(laeufe[i].aus, (ordner() / erwartet[i]).string() + "\n");
+    EXPECT_EQ(lies(ordner() / erwartet[i]).substr(0, 5), "%PDF-") << erwartet[i];
+  }
+  EXPECT_EQ(laeufe[0].fehler, "");
+  EXPECT_THAT(laeufe[2].fehler, HasSubstr("cii_mehrere_saetze.pdf\xE2\x80\x9C gibt es schon"));
+
+  // --aus names the file: it is replaced, and the run says so.
+  const fs::path aus = ordner() / "aus.pdf";
+  std::ofstream(aus) << "alt";
+  Lauf l = lauf("--lesbar " + sh(xml.string()) + " --aus " + sh(aus.string()));
+  EXPECT_THAT(l.fehler, HasSubstr("wird ersetzt"));
+  EXPECT_EQ(lies(aus).substr(0, 5), "%PDF-");
+}
+
 TEST_F(LesbarApp, BadInputWritesNothingAndNamesTheFile) {
   struct Fall {
     const char* name;

@@ -292,7 +292,8 @@ class Aufbau {
       if (!a.kategorie.empty() && a.kategorie != "S") ust += " " + a.kategorie;
       s_.zeile({Zelle{{a.zuschlag ? QStringLiteral("Zuschlag") : QStringLiteral("Abschlag")}},
                 Zelle{{q(g)}}, Zelle{{q(betrag(a.basis, w_))}}, Zelle{{q(prozent(a.prozent))}},
-                Zelle{{q(ust)}}, Zelle{{q((a.zuschlag ? "" : "-") + betrag(a.betrag, w_))}}});
+                Zelle{{q(ust)}},
+                Zelle{{q(a.zuschlag ? betrag(a.betrag, w_) : abzug(a.betrag, w_))}}});
     }
     s_.tabelle_ende();
   }
@@ -330,15 +331,13 @@ class Aufbau {
       if (!wert.empty()) z.emplace_back(marke, betrag(wert, waehrung));
     };
     mit("Summe der Positionen (netto)", m.positionen, w_);
-    if (!m.abschlaege.empty())
-      z.emplace_back("Summe der Abschläge", "-" + betrag(m.abschlaege, w_));
+    if (!m.abschlaege.empty()) z.emplace_back("Summe der Abschläge", abzug(m.abschlaege, w_));
     mit("Summe der Zuschläge", m.zuschlaege, w_);
     mit("Gesamtbetrag netto", m.netto, w_);
     mit("Umsatzsteuer", m.steuer, w_);
     mit("Umsatzsteuer in " + r_.steuerwaehrung, m.steuer_buchwaehrung, r_.steuerwaehrung);
     mit("Gesamtbetrag brutto", m.brutto, w_);
-    if (!m.vorausbezahlt.empty())
-      z.emplace_back("Bereits gezahlt", "-" + betrag(m.vorausbezahlt, w_));
+    if (!m.vorausbezahlt.empty()) z.emplace_back("Bereits gezahlt", abzug(m.vorausbezahlt, w_));
     mit("Rundungsbetrag", m.rundung, w_);
     s_.ueberschrift(QStringLiteral("Summen"));
     s_.platz(s_.hoehe(Schrift::Normal) * static_cast<double>(z.size() + 2));

@@ -37,6 +37,11 @@ TEST(LesbarFormat, GermanNumbersDatesAndUnits) {
       {betrag("-0.00", "EUR"), "0,00 €"},
       {betrag("65,00", "EUR"), "65,00 €"},  // not a decimal number: shown as it stands
       {betrag("", "EUR"), ""},
+      {abzug("21.37", "EUR"), "-21,37 €"},
+      {abzug("0.00", "EUR"), "0,00 €"},  // nothing taken off carries no minus
+      {abzug("-5", "EUR"), "5,00 €"},
+      {abzug("+5", "EUR"), "-5,00 €"},
+      {abzug("", "EUR"), ""},
       {zahl("0.800"), "0,8"},
       {zahl("100"), "100"},
       {zahl("12500.0"), "12.500"},
