@@ -10,6 +10,7 @@
 
 #include "testing/dateien/temp_ordner.h"
 #include "testing/programme/programm_ausgabe.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace {
 
@@ -126,6 +127,28 @@ TEST_F(LesbarApp, BadInputWritesNothingAndNamesTheFile) {
   Lauf l = starte("--lesbar " + sh((ordner() / "fehlt.xml").string()));
   EXPECT_EQ(l.status, 2);
   EXPECT_THAT(l.fehler, HasSubstr("kann nicht gelesen werden"));
+}
+
+TEST_F(LesbarApp, AnzeigenShowsTheReadablePdfFromTheCacheFolderAndNeedsADisplay) {
+  bt::test::Aufzeichnung rec(ordner() / "aufrufe");
+  rec.installiere_im_pfad("xdg-open");
+  const fs::path xml = kopie("ubl_rechnung.xml");
+  const std::string cache = "XDG_CACHE_HOME=" + sh((ordner() / "cache").string());
+  Lauf l = starte("--anzeigen " + sh(xml.string()), cache + " DISPLAY=:97");
+  ASSERT_EQ(l.status, 0) << l.fehler;
+  const fs::path pdf = ordner() / "cache/bestattung/ubl_rechnung.pdf";
+  EXPECT_EQ(l.aus, pdf.string() + "\n");
+  EXPECT_EQ(rec.warte("xdg-open", 1), (std::vector<std::vector<std::string>>{{pdf.string()}}));
+
+  l = starte("--anzeigen " + sh(xml.string()), "-u DISPLAY -u WAYLAND_DISPLAY " + cache);
+  EXPECT_EQ(l.status, 1);
+  EXPECT_THAT(l.fehler, HasSubstr("braucht es einen Bildschirm"));
+  EXPECT_EQ(l.aus, "");
+
+  l = starte("--anzeigen " + sh((ordner() / "fehlt.xml").string()), cache + " DISPLAY=:97");
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("kann nicht gelesen werden"));
+  EXPECT_EQ(rec.aufrufe("xdg-open").size(), 1u);
 }
 
 TEST_F(LesbarApp, UnknownOptionsPrintTheUsageAndNoDisplayIsAClearError) {

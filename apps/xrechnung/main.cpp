@@ -10,11 +10,13 @@
 //   xrechnung [--drive C=DIR] --drive-folder  prints the host folder of drive C:
 //   xrechnung --lesbar FILE [--aus PDF]       readable PDF of any e-invoice
 //   xrechnung --hybrid FILE.xml [--aus PDF]   hybrid e-invoice (PDF/A-3 with the XML)
+//   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
+//                                             the cache folder, in the PDF viewer
 //
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
 // on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
-// 2 nothing written. An unknown option prints the usage and ends with 2; the
-// window without a display ends with 1.
+// 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. An unknown option prints the
+// usage and ends with 2; the window without a display ends with 1.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,7 @@
 #include "apps/xrechnung/bildschirm.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
+#include "einvoice/lesbar/anzeigen.h"
 #include "einvoice/lesbar/befehle.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
@@ -39,6 +42,7 @@ constexpr const char* kHilfe =
     "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt [--ersetzen] | --drive-folder]\n"
     "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
     "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
+    "        xrechnung --anzeigen RECHNUNG\n"
     "  ohne --write       \xC3\xB6"
     "ffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
@@ -49,6 +53,7 @@ constexpr const char* kHilfe =
     "  --drive-folder     gibt den Ordner des Laufwerks C: aus\n"
     "  --lesbar DATEI     schreibt eine E-Rechnung (CII, UBL oder Hybrid-PDF) als lesbares PDF\n"
     "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
+    "  --anzeigen DATEI   zeigt eine E-Rechnung als lesbares PDF im PDF-Betrachter\n"
     "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
 int schreibe(const std::string& datei, einvoice::Vorhandene vorhandene) {
@@ -117,7 +122,8 @@ int main(int argc, char** argv) {
       if (auftrag.empty()) auftrag = arg;
       continue;
     }
-    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--aus") {
+    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
+        arg == "--aus") {
       if (i + 1 >= argc) {
         std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
         return 2;
@@ -151,6 +157,13 @@ int main(int argc, char** argv) {
   }
   if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
   if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
+  if (auftrag == "--anzeigen") {
+    if (!xrechnung::anzeige_da()) {
+      std::cerr << xrechnung::kAnzeigeOhneBildschirm;
+      return 1;
+    }
+    return einvoice::lesbar::anzeigen_befehl(datei);
+  }
   if (auftrag == "--drive-folder") {
     std::cout << plat::files::laufwerk('C').string() << std::endl;
     return 0;

@@ -66,11 +66,18 @@ void ohne_sitzungswarnung(QtMsgType typ, const QMessageLogContext& ort, const QS
 QtOhneBildschirm::QtOhneBildschirm() {
   if (QGuiApplication::instance()) return;
   weiter = qInstallMessageHandler(ohne_sitzungswarnung);
-  static int argc = 3;
   static char name[] = "xrechnung";
   static char platform[] = "-platform";
   static char offscreen[] = "offscreen";
-  static char* argv[] = {name, platform, offscreen, nullptr};
+  // Qt takes the options it knows out of argv: set them again for each
+  // application, or a second one in the same run would look for a display.
+  static int argc = 0;
+  static char* argv[4] = {};
+  argc = 3;
+  argv[0] = name;
+  argv[1] = platform;
+  argv[2] = offscreen;
+  argv[3] = nullptr;
   app_ = std::make_unique<QGuiApplication>(argc, argv);
 }
 
