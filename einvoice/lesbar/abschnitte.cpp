@@ -71,6 +71,30 @@ Zelle partei(const Partei& p) {
   return z;
 }
 
+// How the page names the invoice's format: "UN/CEFACT CII", "UBL 2.1",
+// "ZUGFeRD 1.0, Profil COMFORT".
+std::string format_name(const lesen::Rechnung& r) {
+  switch (r.syntax) {
+    case lesen::Syntax::Ubl:
+      return "UBL 2.1";
+    case lesen::Syntax::Zugferd1: {
+      const std::string_view s = r.spezifikation;
+      for (const std::string_view profil : {"basic", "comfort", "extended"}) {
+        if (s.size() > profil.size() && s.ends_with(profil) &&
+            s[s.size() - profil.size() - 1] == ':') {
+          std::string gross(profil);
+          for (char& c : gross) c = static_cast<char>(c - 'a' + 'A');
+          return "ZUGFeRD 1.0, Profil " + gross;
+        }
+      }
+      return "ZUGFeRD 1.0";
+    }
+    case lesen::Syntax::Cii:
+      break;
+  }
+  return "UN/CEFACT CII";
+}
+
 bool vorhanden(const Partei& p) {
   return !p.name.empty() || !p.ust_id.empty() || !p.kennungen.empty() || !p.registernr.wert.empty();
 }
@@ -123,10 +147,9 @@ class Aufbau {
     if (!r_.datum.empty())
       s_.text(Seiten::kRechts, q("vom " + datum(r_.datum)), Schrift::Normal, true);
     s_.abstand(std::max(0.0, y - s_.y()));
-    const char* syntax = r_.syntax == lesen::Syntax::Cii ? "UN/CEFACT CII" : "UBL 2.1";
     s_.text(Seiten::kLinks,
             QStringLiteral("Lesbare Darstellung einer elektronischen Rechnung (%1)")
-                .arg(QLatin1String(syntax)),
+                .arg(q(format_name(r_))),
             Schrift::Klein);
     s_.abstand(2);
     s_.kopf_folgeseiten([this](Seiten& s) {
@@ -192,6 +215,7 @@ class Aufbau {
     }
     mit("Ausschreibung / Los", r_.ausschreibung);
     mit("Versandanzeige", r_.versandanzeige);
+    mit("Lieferschein", r_.lieferschein);
     mit("Wareneingangsmeldung", r_.wareneingang);
     mit("Objektkennung", r_.objekt);
     mit("Buchungsreferenz", r_.kontierung);

@@ -50,7 +50,9 @@ std::optional<HybridProfil> hybrid_profil(const std::string& s) {
 Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t zeit) {
   Hybrid h;
   if (r.syntax != lesen::Syntax::Cii) {
-    h.fehler = "Ein Hybrid nach ZUGFeRD/Factur-X trägt eine Rechnung in CII; diese ist in UBL 2.1.";
+    h.fehler =
+        std::string("Ein Hybrid nach ZUGFeRD/Factur-X trägt eine Rechnung in CII; diese ist ") +
+        (r.syntax == lesen::Syntax::Ubl ? "in UBL 2.1." : "eine Rechnung nach ZUGFeRD 1.0.");
     return h;
   }
   const std::optional<HybridProfil> profil = hybrid_profil(r.spezifikation);

@@ -255,6 +255,18 @@ TEST_F(LesbarPdf, TextHoldsEveryFieldWithGermanAmounts) {
        {"Gutschrift", "Urnenmanufaktur Zürich AG", "1 Stück 1.250,50 CHF 0 % 1.250,50 CHF",
         "AE – Umkehrung der", "0 % 1.250,50 CHF 0,00 CHF Steuerschuldnerschaft des",
         "Leistungsempfängers", "Zahlbetrag 1.250,50 CHF"}},
+      {"zugferd1_comfort.xml",
+       {"(ZUGFeRD 1.0, Profil COMFORT)", "Nr. ST-2019-0412", "Steinmetzbetrieb Kühn & Partner",
+        "Lieferschein LS-3301", "Bestellnummer BEST-2019-88", "1 Stück 1.900,00 € 19 % 1.900,00 €",
+        "8 Stück 12,50 € 7 % 100,00 €", "Zuschlag Anlieferung zum Friedhof 19 % 50,00 €",
+        "Abschlag Treuerabatt 2.000,00 € 19 % -50,00 €", "S – Normalsatz 7 % 100,00 € 7,00 €",
+        "Bereits gezahlt -368,00 €", "Zahlbetrag 2.000,00 €", "IBAN DE02 1203 0000 0000 2020 51",
+        "GiroCode"}},
+      {"zugferd1_basic.xml", {"(ZUGFeRD 1.0, Profil BASIC)", "Kranz Tanne", "Zahlbetrag"}},
+      {"zugferd1_extended.xml",
+       {"(ZUGFeRD 1.0, Profil EXTENDED)", "Gutschrift", "Versandanzeige VA-5",
+        "Skonto 2.00 % bei Zahlung binnen 10 Tagen (Basis 238.00, Betrag 4.76)",
+        "Kapelle am Hasefriedhof", "Bruttopreis 220,00 €, Nachlass 20,00 €"}},
   };
   for (const Fall& f : faelle) {
     const std::string t = text(schreibe(lies(f.datei), "r.pdf"));

@@ -123,7 +123,9 @@ struct Lieferung {
   Anschrift anschrift;
 };
 
-enum class Syntax { Cii, Ubl };
+// Cii: UN/CEFACT CII D16B (XRechnung, EN 16931, ZUGFeRD 2, Factur-X);
+// Zugferd1: the CrossIndustryDocument of ZUGFeRD 1.0.
+enum class Syntax { Cii, Ubl, Zugferd1 };
 
 struct Rechnung {
   Syntax syntax = Syntax::Cii;
@@ -133,7 +135,7 @@ struct Rechnung {
   std::string waehrung, steuerwaehrung;
   std::string kaeuferreferenz;  // buyer reference, the Leitweg-ID for public buyers
   std::string projekt, projektname, vertrag, bestellung, auftrag;
-  std::string wareneingang, versandanzeige, ausschreibung, objekt, kontierung;
+  std::string wareneingang, versandanzeige, lieferschein, ausschreibung, objekt, kontierung;
   std::string prozess, spezifikation;  // business process and specification identifiers
   std::string zeitraum_von, zeitraum_bis;
   std::vector<Notiz> notizen;

@@ -25,7 +25,7 @@ Gelesen lies_xml(std::string_view bytes, const std::string& wo) {
     g.fehler = wo + " ist kein wohlgeformtes XML (" + grund + ").";
     return g;
   }
-  if (ist_cii(*d)) {
+  if (ist_cii(*d) || ist_zugferd1(*d)) {
     g.rechnung = lies_cii(*d);
   } else if (ist_ubl(*d)) {
     g.rechnung = lies_ubl(*d);
