@@ -286,7 +286,13 @@ TEST(RechnungLesen, HybridPdfCarriesTheInvoice) {
   };
   const std::vector<Fall> ohne = {
       {pdf_mit({}), "ist ein PDF ohne eingebettete Rechnung in CII oder UBL 2.1 (es trägt keine"},
-      {pdf_mit({{"anmerkung.xml", notiz}}), "(keine der eingebetteten XML-Dateien ist eine)"},
+      {pdf_mit({{"anmerkung.xml", notiz}}),
+       "in CII oder UBL 2.1: Die eingebettete Datei „anmerkung.xml“ ist keine Rechnung in CII oder "
+       "UBL 2.1 (Wurzelelement „notiz“ ohne Namensraum)."},
+      // A damaged invoice inside a PDF: the XML error with line and column, as for the bare file.
+      {pdf_mit({{"anmerkung.xml", notiz},
+                {"factur-x.xml", "<?xml version=\"1.0\"?>\n<rsm:Cross>\n  <a></b>"}}),
+       "Die eingebettete Datei „factur-x.xml“ ist kein wohlgeformtes XML (Zeile 3, Spalte "},
       {"%PDF-1.7\nnichts als Rauschen\n", "ist beschädigt oder verschlüsselt"},
   };
   for (const Fall& f : ohne) {
@@ -305,7 +311,8 @@ TEST(RechnungLesen, WhatIsNoInvoiceGivesAMessageNamingTheFile) {
   };
   const std::vector<Fall> faelle = {
       {"leer", "  \n", "ist leer"},
-      {"kein XML", "Sehr geehrte Damen und Herren", "ist kein wohlgeformtes XML (Zeile 1:"},
+      {"kein XML", "Sehr geehrte Damen und Herren",
+       "ist kein wohlgeformtes XML (Zeile 1, Spalte 1:"},
       {"abgebrochen", "<rsm:CrossIndustryInvoice xmlns:rsm=\"x\"><a>",
        "ist kein wohlgeformtes XML"},
       {"fremdes XML", "<html><body>Rechnung</body></html>",
