@@ -151,6 +151,34 @@ TEST_F(LesbarApp, AnzeigenShowsTheReadablePdfFromTheCacheFolderAndNeedsADisplay)
   EXPECT_EQ(rec.aufrufe("xdg-open").size(), 1u);
 }
 
+TEST_F(LesbarApp, AnhaengeSavesTheAttachmentsIntoTheFolderOnlyAndNeverOverAFile) {
+  // The invoice calls its attachment by a name that leads out of any folder.
+  std::string xml =
+      lies(fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten/cii_mehrere_saetze.xml");
+  xml.replace(xml.find("filename=\"lieferschein.pdf\""), 27, "filename=\"../../lieferschein.pdf\"");
+  const fs::path rechnung = ordner() / "rechnung.xml";
+  std::ofstream(rechnung, std::ios::binary) << xml;
+  const fs::path ziel = ordner() / "anlagen";
+  fs::create_directories(ziel);
+  std::ofstream(ziel / "lieferschein.pdf") << "schon da";
+
+  Lauf l = starte("--anhaenge " + sh(rechnung.string()) + " --aus " + sh(ziel.string()));
+  ASSERT_EQ(l.status, 0) << l.fehler;
+  EXPECT_EQ(l.aus,
+            (ziel / "lieferschein_2.pdf").string() +
+                "\nextern (nicht abgerufen): https://blumen-groesse.example/fotos/kranz.jpg\n");
+  EXPECT_EQ(lies(ziel / "lieferschein_2.pdf"), "%PDF-1.4\n% leer\n");
+  EXPECT_EQ(lies(ziel / "lieferschein.pdf"), "schon da");
+  EXPECT_FALSE(fs::exists(ordner() / "lieferschein.pdf"));
+
+  l = starte("--anhaenge " + sh(rechnung.string()));
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("--anhaenge braucht --aus ORDNER"));
+  l = starte("--anhaenge " + sh(rechnung.string()) + " --aus " + sh((ordner() / "fehlt").string()));
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("ist nicht vorhanden"));
+}
+
 TEST_F(LesbarApp, UnknownOptionsPrintTheUsageAndNoDisplayIsAClearError) {
   for (const char* args :
        {"--foo", "datei.xml", "--lesbar", "--aus x.pdf", "--write a --lesbar b"}) {

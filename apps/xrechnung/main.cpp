@@ -10,6 +10,7 @@
 //   xrechnung [--drive C=DIR] --drive-folder  prints the host folder of drive C:
 //   xrechnung --lesbar FILE [--aus PDF]       readable PDF of any e-invoice
 //   xrechnung --hybrid FILE.xml [--aus PDF]   hybrid e-invoice (PDF/A-3 with the XML)
+//   xrechnung --anhaenge FILE --aus DIR       saves the attachments an e-invoice carries
 //   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
 //                                             the cache folder, in the PDF viewer
 //
@@ -28,6 +29,7 @@
 #include "apps/xrechnung/bildschirm.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/anzeigen.h"
 #include "einvoice/lesbar/befehle.h"
 #include "einvoice/stammdaten.h"
@@ -43,6 +45,7 @@ constexpr const char* kHilfe =
     "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
     "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
     "        xrechnung --anzeigen RECHNUNG\n"
+    "        xrechnung --anhaenge RECHNUNG --aus ORDNER\n"
     "  ohne --write       \xC3\xB6"
     "ffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
@@ -54,6 +57,7 @@ constexpr const char* kHilfe =
     "  --lesbar DATEI     schreibt eine E-Rechnung (CII, UBL oder Hybrid-PDF) als lesbares PDF\n"
     "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
     "  --anzeigen DATEI   zeigt eine E-Rechnung als lesbares PDF im PDF-Betrachter\n"
+    "  --anhaenge DATEI   speichert die Anlagen einer E-Rechnung in den Ordner von --aus\n"
     "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
 int schreibe(const std::string& datei, einvoice::Vorhandene vorhandene) {
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
-        arg == "--aus") {
+        arg == "--anhaenge" || arg == "--aus") {
       if (i + 1 >= argc) {
         std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
         return 2;
@@ -143,9 +147,16 @@ int main(int argc, char** argv) {
     std::cerr << "xrechnung: unbekannte Angabe \xE2\x80\x9E" << arg << "\xE2\x80\x9C\n" << kHilfe;
     return 2;
   }
-  if (aus && auftrag != "--lesbar" && auftrag != "--hybrid") {
-    std::cerr << "xrechnung: --aus gilt nur mit --lesbar oder --hybrid.\n" << kHilfe;
+  if (aus && auftrag != "--lesbar" && auftrag != "--hybrid" && auftrag != "--anhaenge") {
+    std::cerr << "xrechnung: --aus gilt nur mit --lesbar, --hybrid oder --anhaenge.\n" << kHilfe;
     return 2;
+  }
+  if (auftrag == "--anhaenge") {
+    if (!aus) {
+      std::cerr << "xrechnung: --anhaenge braucht --aus ORDNER.\n" << kHilfe;
+      return 2;
+    }
+    return einvoice::lesbar::anhaenge_befehl(datei, *aus);
   }
   if (ersetzen && auftrag != "--write") {
     std::cerr << "xrechnung: --ersetzen gilt nur mit --write.\n" << kHilfe;

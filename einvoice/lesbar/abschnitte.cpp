@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/format.h"
 
@@ -454,12 +455,15 @@ class Aufbau {
     s_.tabelle({{34, QStringLiteral("Kennung")},
                 {56, QStringLiteral("Beschreibung")},
                 {84, QStringLiteral("Datei")}});
-    for (const lesen::Anhang& h : r_.anhaenge) {
+    const std::vector<std::string> namen = anhang_namen(r_);
+    for (std::size_t i = 0; i < r_.anhaenge.size(); ++i) {
+      const lesen::Anhang& h = r_.anhaenge[i];
       QStringList datei;
       if (h.eingebettet) {
         datei << q((h.dateiname.empty() ? std::string("(ohne Namen)") : h.dateiname) +
                    (h.mime.empty() ? "" : " (" + h.mime + ")"));
-        datei << QStringLiteral("in der Rechnung enthalten, hier nicht geöffnet");
+        datei << (namen[i].empty() ? q("nicht übernommen: " + h.nicht_gelesen)
+                                   : q("als Dateianhang dieses PDF: " + namen[i]));
       }
       if (!h.uri.empty()) datei << q("extern: " + h.uri);
       if (datei.isEmpty()) datei << QString();

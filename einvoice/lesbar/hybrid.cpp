@@ -7,6 +7,7 @@
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
 
@@ -118,6 +119,7 @@ Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t 
     spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
     QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(profil->dateiname, spec);
     katalog.replaceKey("/AF", QPDFObjectHandle::newArray({spec.getObjectHandle()}));
+    bette_anhaenge_ein(q, r, zeit);
 
     QPDFWriter w(q);
     w.setOutputMemory();

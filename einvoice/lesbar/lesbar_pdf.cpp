@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "einvoice/lesbar/abschnitte.h"
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesbar/seiten.h"
@@ -43,7 +44,9 @@ std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa) {
     p.end();
   }
   const QByteArray& b = puffer.data();
-  return {b.constData(), static_cast<std::size_t>(b.size())};
+  std::string seiten(b.constData(), static_cast<std::size_t>(b.size()));
+  // The hybrid embeds the attachments itself, beside its invoice.
+  return pdfa ? seiten : mit_anhaengen(seiten, r);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 // groups, with other element names.
 #include "einvoice/lesen/cii_lesen.h"
 
+#include "einvoice/lesen/anhang_inhalt.h"
+
 namespace einvoice::lesen {
 namespace {
 
@@ -222,6 +224,7 @@ class CiiLeser {
         h.eingebettet = bin != nullptr;
         h.dateiname = XmlDokument::attribut(bin, "filename");
         h.mime = XmlDokument::attribut(bin, "mimeCode");
+        if (bin) nimm_inhalt(h, XmlDokument::text_von(bin), r.anhaenge);
         r.anhaenge.push_back(std::move(h));
       }
     }

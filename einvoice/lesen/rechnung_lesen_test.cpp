@@ -9,10 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "einvoice/lesen/anhang_inhalt.h"
 #include "testing/dateien/temp_ordner.h"
 
 namespace einvoice::lesen {
@@ -238,6 +240,51 @@ TEST(RechnungLesen, Zugferd1InEachProfile) {
   EXPECT_EQ(p.merkmale.at(0).wert, "Eiche");
   EXPECT_EQ(p.klassifikationen.at(0).wert, "S-1");
   EXPECT_EQ(p.herkunft, "DE");
+}
+
+TEST(RechnungLesen, AttachmentsAreDecodedWithinTheirBounds) {
+  struct Fall {
+    std::string text;
+    std::optional<std::string> bytes;
+  };
+  const std::vector<Fall> faelle = {
+      {"JVBERi0xLjQKJSBsZWVyCg==", "%PDF-1.4\n% leer\n"},
+      {" SGFs\r\n bG8= ", "Hallo"},
+      {"SGFsbG8", "Hallo"},  // padding left out
+      {"", ""},
+      {"SGFs*G8=", std::nullopt},
+      {"SGFsbG8=QQ==", std::nullopt},  // data after the padding
+      {"Q", std::nullopt},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(base64(f.text), f.bytes) << f.text;
+
+  const Rechnung cii = gelesen("cii_mehrere_saetze.xml");
+  const Rechnung ubl = gelesen("ubl_rechnung.xml");
+  EXPECT_EQ(cii.anhaenge.at(0).inhalt, "%PDF-1.4\n% leer\n");
+  EXPECT_EQ(ubl.anhaenge.at(0).inhalt, std::string("\x89PNG\r\n\x1a\n", 8));
+
+  // One attachment more than the bound, one that is no Base64: listed, not taken.
+  std::string xml = lies(testdaten("cii_mehrere_saetze.xml"));
+  const std::string anlage =
+      "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID>"
+      "<ram:TypeCode>916</ram:TypeCode><ram:AttachmentBinaryObject mimeCode=\"text/plain\" "
+      "filename=\"a.txt\">QQ==</ram:AttachmentBinaryObject></ram:AdditionalReferencedDocument>";
+  std::string viele = anlage;
+  viele.replace(viele.find("QQ=="), 4, "Q!==");
+  for (std::size_t i = 0; i < kHoechstensAnhaenge; ++i) viele += anlage;
+  const std::size_t vor = xml.find("<ram:AdditionalReferencedDocument>");
+  ASSERT_NE(vor, std::string::npos);
+  xml.insert(vor, viele);
+  Gelesen g = lies_rechnung(xml, "viele.xml");
+  ASSERT_TRUE(g.rechnung) << g.fehler;
+  const std::vector<Anhang>& a = g.rechnung->anhaenge;
+  ASSERT_EQ(a.size(), kHoechstensAnhaenge + 3);  // and the fixture's delivery note and photo
+  EXPECT_EQ(a[0].nicht_gelesen, "kein gültiges Base64");
+  EXPECT_EQ(a[1].inhalt, "A");
+  EXPECT_EQ(a[kHoechstensAnhaenge].inhalt, "A");
+  EXPECT_EQ(a[kHoechstensAnhaenge + 1].dateiname, "lieferschein.pdf");
+  EXPECT_EQ(a[kHoechstensAnhaenge + 1].inhalt, "");
+  EXPECT_EQ(a[kHoechstensAnhaenge + 1].nicht_gelesen, "mehr als 50 Anlagen");
 }
 
 // A hybrid PDF: the invoice is found among the embedded files by its name,
