@@ -3,11 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "einvoice/wandeln_utf8.h"
+#include "platform/process/uhr.h"
 #include "testing/rechnung/rechnung_testhilfe.h"
 
 using namespace einvoice;
@@ -140,20 +139,6 @@ TEST_F(CiiErzeugungTest, EmptyWindowStillWritesItsFileAndListsEveryProblemInOneM
   EXPECT_THAT(m, HasSubstr("- Rechnungspositionen: keine Position"));
 }
 
-// A local time as the file system keeps it.
-std::chrono::system_clock::time_point ortszeit(int jahr, int monat, int tag, int h, int m,
-                                               int sek) {
-  std::tm t{};
-  t.tm_year = jahr - 1900;
-  t.tm_mon = monat - 1;
-  t.tm_mday = tag;
-  t.tm_hour = h;
-  t.tm_min = m;
-  t.tm_sec = sek;
-  t.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
-
 TEST_F(CiiErzeugungTest, AnInvoiceWrittenBeforeIsReplacedOnlyWhenTheUserSaysSoAndKeptBeside) {
   const fs::path ordner = xr() / "R2026117";
   const fs::path datei = ordner / "R2026117_zug.xml";
@@ -161,7 +146,7 @@ TEST_F(CiiErzeugungTest, AnInvoiceWrittenBeforeIsReplacedOnlyWhenTheUserSaysSoAn
   std::vector<std::string> e = referenz_eingaben();
   ASSERT_NE(CII_Erzeugung(e, satz), "");
   const std::string erste = lies(datei);
-  const auto damals = ortszeit(2026, 12, 1, 9, 30, 5);
+  const auto damals = plat::process::VirtuelleUhr::lokal(2026, 12, 1, 9, 30, 5);
   fs::last_write_time(datei, fs::file_time_type::clock::from_sys(damals));
 
   // The same invoice again: nothing to lose, so no question and no backup.
