@@ -96,11 +96,12 @@ void bette_anhaenge_ein(QPDF& q, const lesen::Rechnung& r, std::time_t zeit) {
     auto strom = QPDFEFStreamObjectHelper::createEFStream(q, h.inhalt);
     if (!h.mime.empty()) strom.setSubtype(h.mime);
     strom.setModDate(pdf_zeit(zeit));
-    auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, namen[i], strom);
-    spec.setDescription(h.beschreibung.empty() ? "Anlage der Rechnung" : h.beschreibung);
-    spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Supplement"));
-    dateien.replaceEmbeddedFile(namen[i], spec);
-    af.appendItem(spec.getObjectHandle());
+    auto eintrag = QPDFFileSpecObjectHelper::createFileSpec(q, namen[i], strom);
+    eintrag.setDescription(h.beschreibung.empty() ? "Anlage der Rechnung" : h.beschreibung);
+    eintrag.getObjectHandle().replaceKey("/AFRelationship",
+                                         QPDFObjectHandle::newName("/Supplement"));
+    dateien.replaceEmbeddedFile(namen[i], eintrag);
+    af.appendItem(eintrag.getObjectHandle());
   }
   if (af.getArrayNItems() > 0) katalog.replaceKey("/AF", af);
 }
