@@ -56,8 +56,15 @@ void BM_CiiErzeugung(benchmark::State& state) {
   einvoice::Rechnungssatz satz;
   einvoice::setze_demo_stammdaten(satz);
   const auto e = eingaben();
+  // A new invoice each round: the file of the round before is taken away
+  // untimed, so that no backup or question enters the measure.
+  const fs::path datei = c / "Vuvuvira/xR" / ("R" + e[0]) / ("R" + e[0] + "_zug.xml");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(einvoice::CII_Erzeugung(e, satz));
+    state.PauseTiming();
+    fs::remove(datei);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(
+        einvoice::cii_schreiben(e, satz, einvoice::Vorhandene::Ablehnen).geschrieben);
   }
   fs::remove_all(c);
 }

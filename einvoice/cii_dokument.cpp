@@ -7,6 +7,7 @@
 #include "einvoice/wandeln_utf8.h"
 #include "einvoice/zahlwert.h"
 #include "platform/text/datum.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 
 namespace einvoice {
@@ -238,7 +239,8 @@ Abgeleitet berechne_abgeleitete(const Rechnungssatz& satz) {
     const plat::text::Datum faellig = d->plus_tage(10);
     if (faellig.jahr() <= 9999) a.Zahl_Datum = faellig.dtos();
   }
-  a.RevCharge = "Steuerschulderschaft des Leistungsempf\x84ngers.";
+  // The wording the law requires for an invoice whose tax the recipient owes.
+  a.RevCharge = plat::text::cp850("Steuerschuldnerschaft des Leistungsempfängers.");
   return a;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "einvoice/wandeln_utf8.h"
+#include "platform/process/uhr.h"
 #include "testing/rechnung/rechnung_testhilfe.h"
 
 using namespace einvoice;
@@ -55,7 +56,9 @@ TEST_F(CiiErzeugungTest, ReferenceInvoiceMatchesTheHandWrittenFileByteForByte) {
       lies(fs::path(BT_SOURCE_DIR) / "einvoice/testdaten/R2026117_zug.xml");
   ASSERT_FALSE(erwartet.empty());
   EXPECT_EQ(lies(xr() / "R2026117/R2026117_zug.xml"), erwartet);
-  EXPECT_TRUE(benutzer_.protokoll().empty()) << benutzer_.protokoll().front().text;
+  // A clean invoice: one message saying where it is, as the office names paths.
+  ASSERT_EQ(benutzer_.protokoll().size(), 1u);
+  EXPECT_EQ(benutzer_.meldungen()[0], "Die Rechnung Nr. 2026117 wurde geschrieben:\n" + pfad);
   // The record keeps the refreshed entries, the number without its trailing blanks.
   EXPECT_EQ(satz["Rech_Nummer"], "2026117");
   EXPECT_EQ(satz["L4_Bezeichnung"], "Trauerdruck");
@@ -83,7 +86,7 @@ TEST_F(CiiErzeugungTest, LinesTotalsAndDueDates) {
     e[1] = f.datum;
     for (std::size_t n = 0; n < 4; ++n) e[4 * n + 6] = f.gesamt[n];
     Rechnungssatz satz = referenz_satz();
-    CiiErgebnis r = cii_schreiben(e, satz);
+    CiiErgebnis r = cii_schreiben(e, satz, Vorhandene::Ersetzen);
     ASSERT_TRUE(r.geschrieben) << f.name << r.fehler;
     EXPECT_EQ(zeilen_ids(r.dokument), f.zeilen) << f.name;
     EXPECT_EQ(r.abgeleitet.Total_Preis, f.total) << f.name;
@@ -98,7 +101,7 @@ TEST_F(CiiErzeugungTest, LinesTotalsAndDueDates) {
   std::vector<std::string> e = referenz_eingaben();
   e[6] = "65,00";
   Rechnungssatz satz = referenz_satz();
-  EXPECT_THAT(cii_schreiben(e, satz).dokument,
+  EXPECT_THAT(cii_schreiben(e, satz, Vorhandene::Ersetzen).dokument,
               HasSubstr("<ram:LineTotalAmount>65,00</ram:LineTotalAmount>"));
 }
 
@@ -112,7 +115,7 @@ TEST_F(CiiErzeugungTest, EveryPrintableByteOfCodePage850GivesWellFormedUtf8) {
   satz["Kunde_Strasse"] = "<![CDATA[ & ]]> <!-- -->";
   std::vector<std::string> e = referenz_eingaben();
   e[3] = alle.substr(0, 50);
-  CiiErgebnis r = cii_schreiben(e, satz);
+  CiiErgebnis r = cii_schreiben(e, satz, Vorhandene::Ablehnen);
   ASSERT_TRUE(r.geschrieben) << r.fehler;
   const fs::path datei = xr() / "R2026117/R2026117_zug.xml";
   EXPECT_EQ(std::system(("xmllint --noout '" + datei.string() + "'").c_str()), 0);
@@ -136,16 +139,65 @@ TEST_F(CiiErzeugungTest, EmptyWindowStillWritesItsFileAndListsEveryProblemInOneM
   EXPECT_THAT(m, HasSubstr("- Rechnungspositionen: keine Position"));
 }
 
-TEST_F(CiiErzeugungTest, RewritingANumberLeavesOnlyTheNewFile) {
+TEST_F(CiiErzeugungTest, AnInvoiceWrittenBeforeIsReplacedOnlyWhenTheUserSaysSoAndKeptBeside) {
+  const fs::path ordner = xr() / "R2026117";
+  const fs::path datei = ordner / "R2026117_zug.xml";
   Rechnungssatz satz = referenz_satz();
   std::vector<std::string> e = referenz_eingaben();
   ASSERT_NE(CII_Erzeugung(e, satz), "");
-  e[0] = "2026117";  // without the trailing blanks: the same file
-  e[18] = "60.00";
+  const std::string erste = lies(datei);
+  const auto damals = plat::process::VirtuelleUhr::lokal(2026, 12, 1, 9, 30, 5);
+  fs::last_write_time(datei, fs::file_time_type::clock::from_sys(damals));
+
+  // The same invoice again: nothing to lose, so no question and no backup.
+  benutzer_.leere_protokoll();
   ASSERT_NE(CII_Erzeugung(e, satz), "");
-  EXPECT_THAT(lies(xr() / "R2026117/R2026117_zug.xml"), HasSubstr("<ram:BasisAmount>157.00<"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(xr() / "R2026117"), fs::directory_iterator()), 1);
+  EXPECT_EQ(benutzer_.protokoll().size(), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
+  fs::last_write_time(datei, fs::file_time_type::clock::from_sys(damals));
+
+  // No: nothing changes, and the question named the number and the file's date.
+  benutzer_.leere_protokoll();
+  e[0] = "2026117";  // without the trailing blanks: the same invoice
+  e[18] = "60.00";
+  EXPECT_EQ(CII_Erzeugung(e, satz), "");
+  ASSERT_EQ(benutzer_.protokoll().size(), 1u);
+  EXPECT_EQ(benutzer_.protokoll()[0].art, "frage");
+  EXPECT_THAT(benutzer_.protokoll()[0].text,
+              HasSubstr("Die Rechnung Nr. 2026117 wurde bereits am 01.12.2026 um 09:30 Uhr "
+                        "geschrieben:\nC:\\Vuvuvira\\xR\\R2026117\\R2026117_zug.xml"));
+  EXPECT_EQ(lies(datei), erste);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
+
+  // Yes: the new invoice stands under the number, the old one beside it with its date.
+  benutzer_.leere_protokoll();
+  benutzer_.antworte(true);
+  EXPECT_EQ(CII_Erzeugung(e, satz), "C:\\Vuvuvira\\xR\\R2026117\\R2026117_zug.xml");
+  EXPECT_THAT(lies(datei), HasSubstr("<ram:BasisAmount>157.00<"));
+  const fs::path sicherung = ordner / "R2026117_zug_20261201-093005.xml";
+  EXPECT_EQ(lies(sicherung), erste);
+  EXPECT_EQ(fs::last_write_time(sicherung), fs::file_time_type::clock::from_sys(damals));
+  ASSERT_EQ(benutzer_.meldungen().size(), 1u);
+  EXPECT_THAT(benutzer_.meldungen()[0], HasSubstr("aufbewahrt als:\nC:\\Vuvuvira\\xR\\R2026117\\"
+                                                  "R2026117_zug_20261201-093005.xml"));
+
+  // A backup of that name exists: the next one gets a number, none is overwritten.
+  const std::string zweite = lies(datei);
+  fs::last_write_time(datei, fs::file_time_type::clock::from_sys(damals));
+  benutzer_.antworte(true);
+  e[18] = "70.00";
+  ASSERT_NE(CII_Erzeugung(e, satz), "");
+  EXPECT_EQ(lies(sicherung), erste);
+  EXPECT_EQ(lies(ordner / "R2026117_zug_20261201-093005_2.xml"), zweite);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 3);
   EXPECT_EQ(std::distance(fs::directory_iterator(xr()), fs::directory_iterator()), 1);
+
+  // Without the window's question: refused, with nothing written.
+  e[18] = "80.00";
+  CiiErgebnis r = cii_schreiben(e, satz, Vorhandene::Ablehnen);
+  EXPECT_FALSE(r.geschrieben);
+  EXPECT_TRUE(r.vorhanden);
+  EXPECT_THAT(r.fehler, HasSubstr("Es wurde nichts geschrieben."));
 }
 
 TEST_F(CiiErzeugungTest, NumbersThatWouldLeaveTheFolderAreRefusedBeforeAnythingIsWritten) {

@@ -6,6 +6,7 @@
 #include "platform/gui/farben.h"
 #include "platform/gui/schrift.h"
 #include "platform/gui/text_qt.h"
+#include "platform/text/programmtext.h"
 
 namespace einvoice {
 namespace {
@@ -61,11 +62,21 @@ Eingabefenster baue_eingabefenster(QWidget* besitzer) {
     f->setObjectName(QStringLiteral("eingabe%1").arg(e.aEC.size()));
   };
 
+  // The forms the writer expects, shown in the empty fields and as tool tips.
+  auto format = [&](const char* muster, const char* erklaerung) {
+    plat::gui::Eingabefeld* f = e.aEC.back();
+    f->setPlaceholderText(QString::fromUtf8(muster));
+    f->setToolTip(QString::fromUtf8(erklaerung));
+  };
+  constexpr const char* kDatum = "Datum als JJJJMMTT, z. B. 20261224";
+  constexpr const char* kBetrag = "Betrag mit Dezimalpunkt, z. B. 65.00";
+
   int zeile = 600;
   for (const char* kopf : kKopf) {
     zeile -= 25;
     beschriftung(flaeche, T(kopf), {10, zeile}, {90, 20}, Qt::AlignRight);
     feld("", 10, {105, zeile}, {100, 20});
+    if (zeile < 575) format("JJJJMMTT", kDatum);
   }
 
   // Column captions as separate labels over their columns.
@@ -81,9 +92,18 @@ Eingabefenster baue_eingabefenster(QWidget* besitzer) {
     beschriftung(flaeche, text, {10, zeile}, {180, 20}, Qt::AlignRight);
     feld(text, 50, {200, zeile}, {400, 20});
     feld("", 10, {610, zeile}, {60, 20});
+    format("0.00", kBetrag);
     feld("", 10, {680, zeile}, {60, 20});
+    format("1", "Menge als Zahl, Dezimalstellen mit Punkt, z. B. 2 oder 1.5");
     feld("", 10, {750, zeile}, {80, 20});
+    format("0.00", kBetrag);
   }
+  // The same below the lines, where every field can be seen at once.
+  beschriftung(flaeche,
+               plat::text::cp850(
+                   "Daten als JJJJMMTT (z. B. 20261224), Beträge mit Dezimalpunkt (z. B. 65.00)"),
+               {200, 2}, {630, 20}, Qt::AlignLeft)
+      ->setObjectName(QStringLiteral("formate"));
 
   // The work description fills the area above the lines, right of the header
   // labels; its size is taken once, now.

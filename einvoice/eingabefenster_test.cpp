@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <functional>
 
 #include "einvoice/cii_erzeugung.h"
+#include "einvoice/eingang_aktionen.h"
 #include "einvoice/main_fenster.h"
 #include "einvoice/stammdaten.h"
+#include "testing/dateien/temp_ordner.h"
 #include "testing/fenster/fenster_testhilfe.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace einvoice {
 namespace {
@@ -84,6 +90,18 @@ TEST(Eingabefenster, LayoutFieldsLimitsAndCaptions) {
                         "Menge", "Gesamtpreis", "Arbeitsaufwand Büro", "anteilige Anfahrt"}) {
     EXPECT_TRUE(beschriftungen.contains(QString::fromUtf8(b))) << b;
   }
+  // The forms the writer expects stand in the empty fields and below the lines.
+  for (std::size_t i = 0; i < soll.size(); ++i) {
+    const char* muster = i == 1 || i == 2       ? "JJJJMMTT"
+                         : i >= 3 && i % 4 != 3 ? (i % 4 == 1 ? "1" : "0.00")
+                                                : "";
+    EXPECT_EQ(e.aEC[i]->placeholderText(), QString::fromUtf8(muster)) << "Feld " << i + 1;
+  }
+  const auto* formate = d.zeichenflaeche()->findChild<QLabel*>(QStringLiteral("formate"));
+  ASSERT_NE(formate, nullptr);
+  EXPECT_TRUE(formate->text().contains(QStringLiteral("JJJJMMTT")));
+  EXPECT_TRUE(formate->text().contains(QStringLiteral("Dezimalpunkt")));
+  EXPECT_TRUE(formate->isVisibleTo(&d));
   const auto fl = d.flaeche_groesse();
   EXPECT_EQ(d.rtfMLE->geometry(), QRect(200, 0, fl.breite - 200, fl.hoehe - 150));
   EXPECT_EQ(d.rtfMLE->toPlainText(), QString());
@@ -218,6 +236,67 @@ TEST(Eingabefenster, AltTRefusesANumberThatLeavesTheBaseFolder) {
   });
   ASSERT_EQ(p.benutzer.meldungen().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(p.c.pfad("C:\\x")));
+}
+
+TEST(Eingabefenster, IncomingInvoicesAndTheWrittenOneGoToTheViewerAndTheMail) {
+  Programm p;
+  bt::test::TempOrdner ablage;
+  bt::test::Aufzeichnung rec(ablage / "aufrufe");
+  rec.installiere_im_pfad("xdg-open");
+  rec.installiere_im_pfad("xdg-email");
+  const std::string cache = ablage / "cache";
+  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const std::filesystem::path testdaten =
+      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+  setze_dateiwahl([&](QWidget*) { return testdaten / "zugferd1_comfort.xml"; });
+  std::string vorher;  // the message for the invoice not yet written
+  p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>& felder) {
+    taste(Qt::Key_O, Qt::ControlModifier);  // the file dialog's choice to the viewer
+    auto* daten = new QMimeData;
+    daten->setUrls(
+        {QUrl::fromLocalFile(QString::fromStdString((testdaten / "ubl_rechnung.xml").string()))});
+    QDragEnterEvent ziehen(QPoint(300, 300), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &ziehen);
+    EXPECT_TRUE(ziehen.isAccepted());
+    QDropEvent ablegen(QPointF(300, 300), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &ablegen);
+    delete daten;
+
+    tippe("17");
+    f.findChild<QPushButton*>(QStringLiteral("lesbare_pdf"))->click();
+    vorher = p.benutzer.meldungen().empty() ? "" : p.benutzer.meldungen().back();
+    auto eintrag = [&](int k, const char* text) {
+      felder[k - 1]->setFocus();
+      felder[k - 1]->selectAll();
+      tippe(text);
+    };
+    eintrag(2, "20261201");
+    eintrag(3, "20261130");
+    eintrag(5, "65.00");
+    eintrag(6, "2");
+    eintrag(7, "130.00");
+    taste(Qt::Key_X, Qt::AltModifier);
+    taste(Qt::Key_L, Qt::AltModifier);  // the mnemonics, as a clerk presses them
+    taste(Qt::Key_H, Qt::AltModifier);
+    f.findChild<QPushButton*>(QStringLiteral("per_mail"))->click();
+    taste(Qt::Key_Escape);
+  });
+  setze_dateiwahl({});
+  ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_NE(vorher.find("noch nicht geschrieben"), std::string::npos) << vorher;
+  const auto gezeigt = rec.warte("xdg-open", 4);
+  ASSERT_EQ(gezeigt.size(), 4u) << ::testing::PrintToString(gezeigt) << "\n"
+                                << ::testing::PrintToString(p.benutzer.meldungen());
+  EXPECT_EQ(gezeigt[0], std::vector<std::string>{cache + "/bestattung/zugferd1_comfort.pdf"});
+  EXPECT_EQ(gezeigt[1], std::vector<std::string>{cache + "/bestattung/ubl_rechnung.pdf"});
+  EXPECT_EQ(gezeigt[2], std::vector<std::string>{cache + "/bestattung/R17_zug.pdf"});
+  const std::string hybrid = p.c.pfad("C:\\Vuvuvira\\xR\\R17\\R17_zug_hybrid.pdf").string();
+  EXPECT_EQ(gezeigt[3], std::vector<std::string>{hybrid});
+  const auto mails = rec.warte("xdg-email", 1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0], (std::vector<std::string>{"--subject", "Rechnung Nr. 17", "--attach",
+                                                hybrid.substr(0, hybrid.size() - 4) + "_2.pdf",
+                                                p.satz["Kunde_Mail"]}));
 }
 
 TEST(Eingabefenster, EscClosesFromAnyFieldAndTheCloseBoxToo) {

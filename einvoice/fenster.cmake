@@ -10,9 +10,11 @@ bt_add_test(einvoice_dialoge_test
   LIBS einvoice_dialoge testing_fenster Qt6::Test)
 
 # The entry window and Main's loop; einvoice::starte_fenster for the xrechnung program.
-bt_add_library(einvoice_fenster SOURCES eingabefenster.cpp main_fenster.cpp fenster_start.cpp
-  LIBS einvoice einvoice_dialoge widgets_dialog platform_gui Qt6::Widgets)
+bt_add_library(einvoice_fenster
+  SOURCES eingabefenster.cpp eingang_aktionen.cpp main_fenster.cpp fenster_start.cpp
+  LIBS einvoice einvoice_dialoge einvoice_anzeigen widgets_dialog platform_gui platform_process
+       Qt6::Widgets)
 
 bt_add_test(einvoice_fenster_test
   SOURCES eingabefenster_test.cpp
-  LIBS einvoice_fenster testing_fenster Qt6::Test)
+  LIBS einvoice_fenster testing_fenster testing_starter Qt6::Test)

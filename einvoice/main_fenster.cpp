@@ -2,6 +2,7 @@
 
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/eingabefenster.h"
+#include "einvoice/eingang_aktionen.h"
 #include "einvoice/modalfen.h"
 #include "platform/files/dateien.h"
 #include "platform/gui/ereignisse.h"
@@ -37,6 +38,7 @@ void beschreibung_bearbeiten(Eingabefenster& e, Rechnungssatz& satz) {
 
 void Main(Rechnungssatz& satz) {
   Eingabefenster e = baue_eingabefenster();
+  baue_eingangsknoepfe(e, satz);
   TzDialog& fenster = *e.oDlg;
 
   plat::gui::Ereignisschleife schleife(&fenster, [&](const plat::gui::Ereignis& ev) {
@@ -52,6 +54,7 @@ void Main(Rechnungssatz& satz) {
         beschreibung_bearbeiten(e, satz);
         break;
       default:
+        if (QPushButton* k = knopf_fuer_taste(e, ev.p1)) k->click();
         break;
     }
     return false;  // every key goes on to its element

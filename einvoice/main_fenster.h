@@ -1,6 +1,7 @@
 // The program flow of the e-invoice program with its window: Main builds the
 // entry window and runs its loop. Alt+X writes the invoice, Alt+T edits the
-// work description, Esc closes the window.
+// work description, Esc closes the window; the buttons of eingang_aktionen.h
+// show incoming invoices and the readable PDF, hybrid and mail of the invoice.
 #pragma once
 
 #include "einvoice/rechnungssatz.h"

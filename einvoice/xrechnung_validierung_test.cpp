@@ -97,7 +97,7 @@ TEST_F(XRechnungValidierung, InvoicesFromValidEntriesAreAccepted) {
     Rechnungssatz satz = referenz_satz();
     f.aendere(e, satz);
     e[0] = "V" + std::to_string(&f - faelle.data());
-    CiiErgebnis r = cii_schreiben(e, satz);
+    CiiErgebnis r = cii_schreiben(e, satz, Vorhandene::Ablehnen);
     ASSERT_TRUE(r.geschrieben) << f.name << ": " << r.fehler;
     EXPECT_TRUE(r.probleme.empty()) << f.name << ": " << ::testing::PrintToString(r.probleme);
     auto [status, bericht] = validiere(xr() / ("R" + e[0]) / ("R" + e[0] + "_zug.xml"));

@@ -59,10 +59,10 @@ dokument() {  # dokument ENTRY [docgen options...]
 # when one of them is missing.
 rechnung() {
   local xml lesbar hybrid status=0
-  xml="$("$exe" "$@" --write apps/xrechnung/demo-rechnung.txt)" || status=$?
+  xml="$("$exe" "$@" --write apps/xrechnung/demo-rechnung.txt --ersetzen)" || status=$?
   [ -n "$xml" ] || { echo "Die Rechnung fehlt."; return 1; }
   echo "Rechnung:       $xml"
-  lesbar="$("$exe" --lesbar "$xml")" || status=1
+  lesbar="$("$exe" --lesbar "$xml" --aus "${xml%.xml}.pdf")" || status=1
   hybrid="$("$exe" --hybrid "$xml" --aus "${xml%.xml}_hybrid.pdf")" || status=1
   [ -n "$lesbar" ] && echo "Rechnung (PDF): $lesbar"
   [ -n "$hybrid" ] && echo "Hybrid (PDF/A-3): $hybrid"

@@ -37,6 +37,8 @@ bool bildschirm_da() {
   return gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
 }
 
+bool anzeige_da() { return gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY"); }
+
 void fehlender_bildschirm_beendet() { vorher = qInstallMessageHandler(meldung); }
 
 }  // namespace xrechnung

@@ -14,8 +14,17 @@ inline constexpr const char* kKeinBildschirm =
     "Ohne Bildschirm: xrechnung --write DATEI, --lesbar DATEI oder --hybrid DATEI "
     "(xrechnung --help).\n";
 
+inline constexpr const char* kAnzeigeOhneBildschirm =
+    "xrechnung: Zum Anzeigen einer Rechnung braucht es einen Bildschirm (DISPLAY oder "
+    "WAYLAND_DISPLAY ist nicht gesetzt). Ohne Bildschirm: xrechnung --lesbar DATEI schreibt "
+    "das lesbare PDF.\n";
+
 // False when the environment names no display for the platform Qt would use.
 bool bildschirm_da();
+
+// False when the environment names no display a PDF viewer could open on
+// (DISPLAY or WAYLAND_DISPLAY), whatever platform Qt would use.
+bool anzeige_da();
 
 // Turns Qt's fatal "no platform plugin could be initialized" into the message
 // above and exit status 1.

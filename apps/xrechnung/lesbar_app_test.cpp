@@ -10,6 +10,7 @@
 
 #include "testing/dateien/temp_ordner.h"
 #include "testing/programme/programm_ausgabe.h"
+#include "testing/programme/startaufzeichnung.h"
 
 namespace {
 
@@ -71,6 +72,35 @@ TEST_F(LesbarApp, ReadablePdfGoesBesideTheInvoiceAndNeverOverTheInput) {
   EXPECT_EQ(lies(xr).substr(0, 5), "<?xml");
 }
 
+TEST_F(LesbarApp, WithoutAusNoPdfReplacesAnotherAndAReplacedAusIsNamed) {
+  const fs::path xml = kopie("cii_mehrere_saetze.xml");
+  const auto lauf = [&](const std::string& args) {
+    Lauf l = starte(args);
+    EXPECT_EQ(l.status, 0) << args << l.fehler;
+    return l;
+  };
+  // The readable PDF and the hybrid of one invoice, each twice: four files.
+  const std::vector<std::string> erwartet = {
+      "cii_mehrere_saetze.pdf", "cii_mehrere_saetze_hybrid.pdf", "cii_mehrere_saetze_2.pdf",
+      "cii_mehrere_saetze_hybrid_2.pdf"};
+  std::vector<Lauf> laeufe = {
+      lauf("--lesbar " + sh(xml.string())), lauf("--hybrid " + sh(xml.string())),
+      lauf("--lesbar " + sh(xml.string())), lauf("--hybrid " + sh(xml.string()))};
+  for (std::size_t i = 0; i < erwartet.size(); ++i) {
+    EXPECT_EQ(laeufe[i].aus, (ordner() / erwartet[i]).string() + "\n");
+    EXPECT_EQ(lies(ordner() / erwartet[i]).substr(0, 5), "%PDF-") << erwartet[i];
+  }
+  EXPECT_EQ(laeufe[0].fehler, "");
+  EXPECT_THAT(laeufe[2].fehler, HasSubstr("cii_mehrere_saetze.pdf\xE2\x80\x9C gibt es schon"));
+
+  // --aus names the file: it is replaced, and the run says so.
+  const fs::path aus = ordner() / "aus.pdf";
+  std::ofstream(aus) << "alt";
+  Lauf l = lauf("--lesbar " + sh(xml.string()) + " --aus " + sh(aus.string()));
+  EXPECT_THAT(l.fehler, HasSubstr("wird ersetzt"));
+  EXPECT_EQ(lies(aus).substr(0, 5), "%PDF-");
+}
+
 TEST_F(LesbarApp, BadInputWritesNothingAndNamesTheFile) {
   struct Fall {
     const char* name;
@@ -97,6 +127,56 @@ TEST_F(LesbarApp, BadInputWritesNothingAndNamesTheFile) {
   Lauf l = starte("--lesbar " + sh((ordner() / "fehlt.xml").string()));
   EXPECT_EQ(l.status, 2);
   EXPECT_THAT(l.fehler, HasSubstr("kann nicht gelesen werden"));
+}
+
+TEST_F(LesbarApp, AnzeigenShowsTheReadablePdfFromTheCacheFolderAndNeedsADisplay) {
+  bt::test::Aufzeichnung rec(ordner() / "aufrufe");
+  rec.installiere_im_pfad("xdg-open");
+  const fs::path xml = kopie("ubl_rechnung.xml");
+  const std::string cache = "XDG_CACHE_HOME=" + sh((ordner() / "cache").string());
+  Lauf l = starte("--anzeigen " + sh(xml.string()), cache + " DISPLAY=:97");
+  ASSERT_EQ(l.status, 0) << l.fehler;
+  const fs::path pdf = ordner() / "cache/bestattung/ubl_rechnung.pdf";
+  EXPECT_EQ(l.aus, pdf.string() + "\n");
+  EXPECT_EQ(rec.warte("xdg-open", 1), (std::vector<std::vector<std::string>>{{pdf.string()}}));
+
+  l = starte("--anzeigen " + sh(xml.string()), "-u DISPLAY -u WAYLAND_DISPLAY " + cache);
+  EXPECT_EQ(l.status, 1);
+  EXPECT_THAT(l.fehler, HasSubstr("braucht es einen Bildschirm"));
+  EXPECT_EQ(l.aus, "");
+
+  l = starte("--anzeigen " + sh((ordner() / "fehlt.xml").string()), cache + " DISPLAY=:97");
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("kann nicht gelesen werden"));
+  EXPECT_EQ(rec.aufrufe("xdg-open").size(), 1u);
+}
+
+TEST_F(LesbarApp, AnhaengeSavesTheAttachmentsIntoTheFolderOnlyAndNeverOverAFile) {
+  // The invoice calls its attachment by a name that leads out of any folder.
+  std::string xml =
+      lies(fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten/cii_mehrere_saetze.xml");
+  xml.replace(xml.find("filename=\"lieferschein.pdf\""), 27, "filename=\"../../lieferschein.pdf\"");
+  const fs::path rechnung = ordner() / "rechnung.xml";
+  std::ofstream(rechnung, std::ios::binary) << xml;
+  const fs::path ziel = ordner() / "anlagen";
+  fs::create_directories(ziel);
+  std::ofstream(ziel / "lieferschein.pdf") << "schon da";
+
+  Lauf l = starte("--anhaenge " + sh(rechnung.string()) + " --aus " + sh(ziel.string()));
+  ASSERT_EQ(l.status, 0) << l.fehler;
+  EXPECT_EQ(l.aus,
+            (ziel / "lieferschein_2.pdf").string() +
+                "\nextern (nicht abgerufen): https://blumen-groesse.example/fotos/kranz.jpg\n");
+  EXPECT_EQ(lies(ziel / "lieferschein_2.pdf"), "%PDF-1.4\n% leer\n");
+  EXPECT_EQ(lies(ziel / "lieferschein.pdf"), "schon da");
+  EXPECT_FALSE(fs::exists(ordner() / "lieferschein.pdf"));
+
+  l = starte("--anhaenge " + sh(rechnung.string()));
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("--anhaenge braucht --aus ORDNER"));
+  l = starte("--anhaenge " + sh(rechnung.string()) + " --aus " + sh((ordner() / "fehlt").string()));
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("ist nicht vorhanden"));
 }
 
 TEST_F(LesbarApp, UnknownOptionsPrintTheUsageAndNoDisplayIsAClearError) {

@@ -1,16 +1,23 @@
 // The e-invoice program.
 //
 //   xrechnung [--drive C=DIR]                 the entry window
-//   xrechnung [--drive C=DIR] --write FILE    writes the invoice of FILE's 19 entries
-//                                             as Alt+X would, prints the written path
+//   xrechnung [--drive C=DIR] --write FILE [--ersetzen]
+//                                             writes the invoice of FILE's 19 entries
+//                                             as Alt+X would, prints the written path;
+//                                             an invoice of the same number is
+//                                             replaced (and kept as a dated backup)
+//                                             only with --ersetzen
 //   xrechnung [--drive C=DIR] --drive-folder  prints the host folder of drive C:
 //   xrechnung --lesbar FILE [--aus PDF]       readable PDF of any e-invoice
 //   xrechnung --hybrid FILE.xml [--aus PDF]   hybrid e-invoice (PDF/A-3 with the XML)
+//   xrechnung --anhaenge FILE --aus DIR       saves the attachments an e-invoice carries
+//   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
+//                                             the cache folder, in the PDF viewer
 //
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
 // on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
-// 2 nothing written. An unknown option prints the usage and ends with 2; the
-// window without a display ends with 1.
+// 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. An unknown option prints the
+// usage and ends with 2; the window without a display ends with 1.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +29,8 @@
 #include "apps/xrechnung/bildschirm.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
+#include "einvoice/lesbar/anhaenge.h"
+#include "einvoice/lesbar/anzeigen.h"
 #include "einvoice/lesbar/befehle.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
@@ -32,20 +41,26 @@
 namespace {
 
 constexpr const char* kHilfe =
-    "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt | --drive-folder]\n"
+    "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt [--ersetzen] | --drive-folder]\n"
     "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
     "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
+    "        xrechnung --anzeigen RECHNUNG\n"
+    "        xrechnung --anhaenge RECHNUNG --aus ORDNER\n"
     "  ohne --write       \xC3\xB6"
     "ffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
     "                     (UTF-8, ein Feld je Zeile) und gibt den Pfad der Datei aus\n"
+    "  --ersetzen         ersetzt eine schon geschriebene Rechnung derselben Nummer;\n"
+    "                     die bisherige Datei bleibt mit Datum im Namen daneben erhalten\n"
     "  --drive C=ORDNER   Ordner, der als Laufwerk C: dient (auch BT_DRIVE_C)\n"
     "  --drive-folder     gibt den Ordner des Laufwerks C: aus\n"
     "  --lesbar DATEI     schreibt eine E-Rechnung (CII, UBL oder Hybrid-PDF) als lesbares PDF\n"
     "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
+    "  --anzeigen DATEI   zeigt eine E-Rechnung als lesbares PDF im PDF-Betrachter\n"
+    "  --anhaenge DATEI   speichert die Anlagen einer E-Rechnung in den Ordner von --aus\n"
     "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
-int schreibe(const std::string& datei) {
+int schreibe(const std::string& datei, einvoice::Vorhandene vorhandene) {
   plat::ui::SkriptBenutzer konsole(true);  // message boxes go to standard error
   plat::ui::BenutzerWechsel wechsel(konsole);
 
@@ -66,10 +81,22 @@ int schreibe(const std::string& datei) {
   }
   std::optional<einvoice::Rechnungssatz> satz = einvoice::neuer_rechnungssatz();
   if (!satz) return 2;
-  const std::string pfad = einvoice::CII_Erzeugung(eingaben.felder, *satz);
-  if (pfad.empty()) return 2;
-  std::cout << plat::files::host_pfad(pfad).string() << std::endl;
-  return konsole.meldungen().empty() ? 0 : 1;
+  const einvoice::CiiErgebnis e = einvoice::cii_schreiben(eingaben.felder, *satz, vorhandene);
+  if (!e.geschrieben) {
+    konsole.meldung(e.fehler, "XRechnung", nullptr);
+    if (e.vorhanden) {
+      std::cerr << "xrechnung: Mit --ersetzen wird sie ersetzt; die bisherige Datei bleibt dann "
+                   "mit Datum und Uhrzeit im Namen daneben erhalten.\n";
+    }
+    return 2;
+  }
+  if (!e.sicherung.empty()) {
+    std::cerr << "xrechnung: Die bisherige Rechnung ist aufbewahrt als "
+              << plat::files::host_pfad(e.sicherung).string() << "\n";
+  }
+  if (!e.probleme.empty()) konsole.meldung(einvoice::probleme_meldung(e), "XRechnung", nullptr);
+  std::cout << plat::files::host_pfad(e.pfad).string() << std::endl;
+  return e.probleme.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -84,17 +111,23 @@ int main(int argc, char** argv) {
   }
   std::string auftrag, datei;
   std::optional<std::string> aus;
+  bool ersetzen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kHilfe;
       return 0;
     }
+    if (arg == "--ersetzen") {
+      ersetzen = true;
+      continue;
+    }
     if (arg == "--drive-folder") {
       if (auftrag.empty()) auftrag = arg;
       continue;
     }
-    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--aus") {
+    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
+        arg == "--anhaenge" || arg == "--aus") {
       if (i + 1 >= argc) {
         std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
         return 2;
@@ -114,13 +147,34 @@ int main(int argc, char** argv) {
     std::cerr << "xrechnung: unbekannte Angabe \xE2\x80\x9E" << arg << "\xE2\x80\x9C\n" << kHilfe;
     return 2;
   }
-  if (aus && auftrag != "--lesbar" && auftrag != "--hybrid") {
-    std::cerr << "xrechnung: --aus gilt nur mit --lesbar oder --hybrid.\n" << kHilfe;
+  if (aus && auftrag != "--lesbar" && auftrag != "--hybrid" && auftrag != "--anhaenge") {
+    std::cerr << "xrechnung: --aus gilt nur mit --lesbar, --hybrid oder --anhaenge.\n" << kHilfe;
     return 2;
   }
-  if (auftrag == "--write") return schreibe(datei);
+  if (auftrag == "--anhaenge") {
+    if (!aus) {
+      std::cerr << "xrechnung: --anhaenge braucht --aus ORDNER.\n" << kHilfe;
+      return 2;
+    }
+    return einvoice::lesbar::anhaenge_befehl(datei, *aus);
+  }
+  if (ersetzen && auftrag != "--write") {
+    std::cerr << "xrechnung: --ersetzen gilt nur mit --write.\n" << kHilfe;
+    return 2;
+  }
+  if (auftrag == "--write") {
+    return schreibe(datei,
+                    ersetzen ? einvoice::Vorhandene::Ersetzen : einvoice::Vorhandene::Ablehnen);
+  }
   if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
   if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
+  if (auftrag == "--anzeigen") {
+    if (!xrechnung::anzeige_da()) {
+      std::cerr << xrechnung::kAnzeigeOhneBildschirm;
+      return 1;
+    }
+    return einvoice::lesbar::anzeigen_befehl(datei);
+  }
   if (auftrag == "--drive-folder") {
     std::cout << plat::files::laufwerk('C').string() << std::endl;
     return 0;

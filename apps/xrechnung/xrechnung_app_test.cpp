@@ -71,6 +71,40 @@ TEST_F(XrechnungApp, WritesTheInvoicePrintsItsPathAndExitsCleanly) {
   EXPECT_THAT(xml, HasSubstr("<ram:GrandTotalAmount>97.00</ram:GrandTotalAmount>"));
 }
 
+TEST_F(XrechnungApp, AnInvoiceWrittenBeforeIsReplacedOnlyWithErsetzenAndKeptBeside) {
+  const fs::path datei = eingaben(kGut);
+  const fs::path xml = c_ / "Vuvuvira/xR/R17/R17_zug.xml";
+  ASSERT_EQ(starte("--write '" + datei.string() + "'").status, 0);
+  const std::string erste = lies(xml);
+
+  const fs::path zweite_eingaben =
+      eingaben("17\n20261212\n20261205\nGrabpflege\n70.00\n1\n70.00\n");
+  Lauf l = starte("--write '" + zweite_eingaben.string() + "'");
+  EXPECT_EQ(l.status, 2);
+  EXPECT_EQ(l.aus, "");
+  EXPECT_THAT(l.fehler, HasSubstr("Die Rechnung Nr. 17 wurde bereits am "));
+  EXPECT_THAT(l.fehler, HasSubstr("--ersetzen"));
+  EXPECT_EQ(lies(xml), erste);
+
+  l = starte("--write '" + zweite_eingaben.string() + "' --ersetzen");
+  EXPECT_EQ(l.status, 0) << l.fehler;
+  EXPECT_EQ(l.aus, xml.string() + "\n");
+  EXPECT_THAT(lies(xml), HasSubstr("<ram:GrandTotalAmount>70.00<"));
+  std::vector<fs::path> sicherungen;
+  for (const auto& f : fs::directory_iterator(xml.parent_path())) {
+    if (f.path() != xml) sicherungen.push_back(f.path());
+  }
+  ASSERT_EQ(sicherungen.size(), 1u);
+  EXPECT_EQ(lies(sicherungen[0]), erste);
+  EXPECT_THAT(sicherungen[0].filename().string(),
+              ::testing::MatchesRegex("R17_zug_[0-9]{8}-[0-9]{6}\\.xml"));
+  EXPECT_THAT(l.fehler, HasSubstr(sicherungen[0].string()));
+
+  l = starte("--lesbar '" + xml.string() + "' --ersetzen");
+  EXPECT_EQ(l.status, 2);
+  EXPECT_THAT(l.fehler, HasSubstr("--ersetzen gilt nur mit --write"));
+}
+
 TEST_F(XrechnungApp, ProblemsGoToStandardErrorWithNonZeroStatus) {
   struct Fall {
     std::string eingaben;

@@ -1,9 +1,10 @@
 // The readable PDF of an e-invoice: reading the XML, laying out and writing
 // the PDF (in memory), for 4 lines and for many (time per line should stay
-// flat), and the whole hybrid. CPU time; the reference in the same run is
+// flat), with a 1 MB attachment, and the whole hybrid. CPU time; the reference in the same run is
 // libxml2 parsing the same XML alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,6 +72,29 @@ void BM_LesbaresPdf(benchmark::State& s) {
   s.SetItemsProcessed(s.iterations() * s.range(0));
 }
 BENCHMARK(BM_LesbaresPdf)->Arg(4)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same with a 1 MB attachment carried in the XML (Base64): reading decodes
+// it, the PDF embeds it.
+void BM_LesbaresPdfMitAnhang1MB(benchmark::State& s) {
+  std::string xml = fixture();
+  const std::string alt = "JVBERi0xLjQKJSBsZWVyCg==";
+  // Base64 characters from a fixed pseudo-random run: bytes that do not compress.
+  const char* zeichen = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string neu;
+  std::uint32_t zufall = 17;
+  while (neu.size() < (1u << 20) / 3 * 4) {
+    zufall = zufall * 1664525u + 1013904223u;
+    neu += zeichen[zufall >> 26];
+  }
+  xml.replace(xml.find(alt), alt.size(), neu);
+  std::size_t bytes = 0;
+  for (auto _ : s) {
+    lesen::Gelesen g = lesen::lies_rechnung(xml, "b.xml");
+    bytes = lesbar::lesbares_pdf(*g.rechnung).size();
+  }
+  s.counters["KB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_LesbaresPdfMitAnhang1MB)->Unit(benchmark::kMillisecond);
 
 void BM_Hybrid4Positionen(benchmark::State& s) {
   const std::string xml = fixture();

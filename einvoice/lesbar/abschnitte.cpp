@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/format.h"
 
@@ -71,6 +72,30 @@ Zelle partei(const Partei& p) {
   return z;
 }
 
+// How the page names the invoice's format: "UN/CEFACT CII", "UBL 2.1",
+// "ZUGFeRD 1.0, Profil COMFORT".
+std::string format_name(const lesen::Rechnung& r) {
+  switch (r.syntax) {
+    case lesen::Syntax::Ubl:
+      return "UBL 2.1";
+    case lesen::Syntax::Zugferd1: {
+      const std::string_view s = r.spezifikation;
+      for (const std::string_view profil : {"basic", "comfort", "extended"}) {
+        if (s.size() > profil.size() && s.ends_with(profil) &&
+            s[s.size() - profil.size() - 1] == ':') {
+          std::string gross(profil);
+          for (char& c : gross) c = static_cast<char>(c - 'a' + 'A');
+          return "ZUGFeRD 1.0, Profil " + gross;
+        }
+      }
+      return "ZUGFeRD 1.0";
+    }
+    case lesen::Syntax::Cii:
+      break;
+  }
+  return "UN/CEFACT CII";
+}
+
 bool vorhanden(const Partei& p) {
   return !p.name.empty() || !p.ust_id.empty() || !p.kennungen.empty() || !p.registernr.wert.empty();
 }
@@ -123,10 +148,9 @@ class Aufbau {
     if (!r_.datum.empty())
       s_.text(Seiten::kRechts, q("vom " + datum(r_.datum)), Schrift::Normal, true);
     s_.abstand(std::max(0.0, y - s_.y()));
-    const char* syntax = r_.syntax == lesen::Syntax::Cii ? "UN/CEFACT CII" : "UBL 2.1";
     s_.text(Seiten::kLinks,
             QStringLiteral("Lesbare Darstellung einer elektronischen Rechnung (%1)")
-                .arg(QLatin1String(syntax)),
+                .arg(q(format_name(r_))),
             Schrift::Klein);
     s_.abstand(2);
     s_.kopf_folgeseiten([this](Seiten& s) {
@@ -192,6 +216,7 @@ class Aufbau {
     }
     mit("Ausschreibung / Los", r_.ausschreibung);
     mit("Versandanzeige", r_.versandanzeige);
+    mit("Lieferschein", r_.lieferschein);
     mit("Wareneingangsmeldung", r_.wareneingang);
     mit("Objektkennung", r_.objekt);
     mit("Buchungsreferenz", r_.kontierung);
@@ -292,7 +317,8 @@ class Aufbau {
       if (!a.kategorie.empty() && a.kategorie != "S") ust += " " + a.kategorie;
       s_.zeile({Zelle{{a.zuschlag ? QStringLiteral("Zuschlag") : QStringLiteral("Abschlag")}},
                 Zelle{{q(g)}}, Zelle{{q(betrag(a.basis, w_))}}, Zelle{{q(prozent(a.prozent))}},
-                Zelle{{q(ust)}}, Zelle{{q((a.zuschlag ? "" : "-") + betrag(a.betrag, w_))}}});
+                Zelle{{q(ust)}},
+                Zelle{{q(a.zuschlag ? betrag(a.betrag, w_) : abzug(a.betrag, w_))}}});
     }
     s_.tabelle_ende();
   }
@@ -330,15 +356,13 @@ class Aufbau {
       if (!wert.empty()) z.emplace_back(marke, betrag(wert, waehrung));
     };
     mit("Summe der Positionen (netto)", m.positionen, w_);
-    if (!m.abschlaege.empty())
-      z.emplace_back("Summe der Abschläge", "-" + betrag(m.abschlaege, w_));
+    if (!m.abschlaege.empty()) z.emplace_back("Summe der Abschläge", abzug(m.abschlaege, w_));
     mit("Summe der Zuschläge", m.zuschlaege, w_);
     mit("Gesamtbetrag netto", m.netto, w_);
     mit("Umsatzsteuer", m.steuer, w_);
     mit("Umsatzsteuer in " + r_.steuerwaehrung, m.steuer_buchwaehrung, r_.steuerwaehrung);
     mit("Gesamtbetrag brutto", m.brutto, w_);
-    if (!m.vorausbezahlt.empty())
-      z.emplace_back("Bereits gezahlt", "-" + betrag(m.vorausbezahlt, w_));
+    if (!m.vorausbezahlt.empty()) z.emplace_back("Bereits gezahlt", abzug(m.vorausbezahlt, w_));
     mit("Rundungsbetrag", m.rundung, w_);
     s_.ueberschrift(QStringLiteral("Summen"));
     s_.platz(s_.hoehe(Schrift::Normal) * static_cast<double>(z.size() + 2));
@@ -431,12 +455,15 @@ class Aufbau {
     s_.tabelle({{34, QStringLiteral("Kennung")},
                 {56, QStringLiteral("Beschreibung")},
                 {84, QStringLiteral("Datei")}});
-    for (const lesen::Anhang& h : r_.anhaenge) {
+    const std::vector<std::string> namen = anhang_namen(r_);
+    for (std::size_t i = 0; i < r_.anhaenge.size(); ++i) {
+      const lesen::Anhang& h = r_.anhaenge[i];
       QStringList datei;
       if (h.eingebettet) {
         datei << q((h.dateiname.empty() ? std::string("(ohne Namen)") : h.dateiname) +
                    (h.mime.empty() ? "" : " (" + h.mime + ")"));
-        datei << QStringLiteral("in der Rechnung enthalten, hier nicht geöffnet");
+        datei << (namen[i].empty() ? q("nicht übernommen: " + h.nicht_gelesen)
+                                   : q("als Dateianhang dieses PDF: " + namen[i]));
       }
       if (!h.uri.empty()) datei << q("extern: " + h.uri);
       if (datei.isEmpty()) datei << QString();

@@ -23,9 +23,9 @@ bool dieselbe_datei(const fs::path& a, const fs::path& b) {
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-// Where the PDF goes, or "" after a message.
-fs::path ziel(const fs::path& datei, const std::optional<fs::path>& aus) {
-  fs::path z = aus ? *aus : standard_ausgabe(datei);
+// Where the PDF goes, or "" after a message. `standard` is the name without --aus.
+fs::path ziel(const fs::path& datei, const std::optional<fs::path>& aus, const fs::path& standard) {
+  fs::path z = aus ? *aus : freier_name(standard);
   if (dieselbe_datei(z, datei)) {
     std::cerr << "xrechnung: Die Ausgabe " << in_zeichen(z)
               << " wäre die Eingabedatei selbst; sie wird nicht überschrieben.\n";
@@ -35,6 +35,12 @@ fs::path ziel(const fs::path& datei, const std::optional<fs::path>& aus) {
   if (fs::is_directory(z, ec)) {
     std::cerr << "xrechnung: Die Ausgabe " << in_zeichen(z) << " ist ein Ordner.\n";
     return {};
+  }
+  if (aus && fs::exists(z, ec)) {
+    std::cerr << "xrechnung: Die vorhandene Datei " << in_zeichen(z) << " wird ersetzt.\n";
+  } else if (!aus && z != standard) {
+    std::cerr << "xrechnung: " << in_zeichen(standard) << " gibt es schon; das PDF wird als "
+              << in_zeichen(z.filename()) << " daneben geschrieben.\n";
   }
   return z;
 }
@@ -64,13 +70,30 @@ fs::path standard_ausgabe(const fs::path& datei) {
   return z;
 }
 
+fs::path hybrid_ausgabe(const fs::path& datei) {
+  fs::path z = datei;
+  z.replace_filename(datei.stem().string() + "_hybrid.pdf");
+  return z;
+}
+
+fs::path freier_name(const fs::path& wunsch) {
+  std::error_code ec;
+  fs::path z = wunsch;
+  for (int n = 2; fs::exists(fs::symlink_status(z, ec)); ++n) {
+    z = wunsch;
+    z.replace_filename(wunsch.stem().string() + "_" + std::to_string(n) +
+                       wunsch.extension().string());
+  }
+  return z;
+}
+
 int lesbar_befehl(const fs::path& datei, const std::optional<fs::path>& aus) {
   lesen::Gelesen g = lesen::lies_rechnung_datei(datei);
   if (!g.rechnung) {
     std::cerr << "xrechnung: " << g.fehler << "\n";
     return 2;
   }
-  const fs::path z = ziel(datei, aus);
+  const fs::path z = ziel(datei, aus, standard_ausgabe(datei));
   if (z.empty()) return 2;
   QtOhneBildschirm qt;
   return schreibe(z, lesbares_pdf(*g.rechnung));
@@ -87,7 +110,7 @@ int hybrid_befehl(const fs::path& datei, const std::optional<fs::path>& aus) {
               << " ist schon ein PDF; ein Hybrid entsteht aus der XML-Datei der Rechnung.\n";
     return 2;
   }
-  const fs::path z = ziel(datei, aus);
+  const fs::path z = ziel(datei, aus, hybrid_ausgabe(datei));
   if (z.empty()) return 2;
   QtOhneBildschirm qt;
   Hybrid h = hybrid_pdf(*g.rechnung, g.xml);

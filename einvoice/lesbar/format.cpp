@@ -64,6 +64,18 @@ std::string betrag(std::string_view wert, std::string_view waehrung) {
   return betrag_zahl(wert) + " " + waehrungszeichen(waehrung);
 }
 
+std::string abzug(std::string_view wert, std::string_view waehrung) {
+  if (wert.empty()) return "";
+  if (!zerlege(wert)) return "-" + betrag(wert, waehrung);  // not a number: shown as it stands
+  std::string gedreht;
+  if (wert.front() == '-') {
+    gedreht = wert.substr(1);
+  } else {
+    gedreht = "-" + std::string(wert.front() == '+' ? wert.substr(1) : wert);
+  }
+  return betrag(gedreht, waehrung);
+}
+
 std::string zahl(std::string_view wert) { return deutsch(wert, 0, true); }
 
 std::string prozent(std::string_view wert) {

@@ -17,6 +17,9 @@
 namespace einvoice::lesbar {
 
 std::string betrag(std::string_view wert, std::string_view waehrung);
+// An amount that is taken off (a discount, a prepayment) with its sign turned:
+// abzug("21.37", "EUR") -> "-21,37 €", abzug("0.00", "EUR") -> "0,00 €".
+std::string abzug(std::string_view wert, std::string_view waehrung);
 // The number alone with at least two decimals ("1.234,50").
 std::string betrag_zahl(std::string_view wert);
 std::string zahl(std::string_view wert);

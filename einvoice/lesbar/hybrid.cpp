@@ -7,6 +7,7 @@
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
 
@@ -50,7 +51,9 @@ std::optional<HybridProfil> hybrid_profil(const std::string& s) {
 Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t zeit) {
   Hybrid h;
   if (r.syntax != lesen::Syntax::Cii) {
-    h.fehler = "Ein Hybrid nach ZUGFeRD/Factur-X trägt eine Rechnung in CII; diese ist in UBL 2.1.";
+    h.fehler =
+        std::string("Ein Hybrid nach ZUGFeRD/Factur-X trägt eine Rechnung in CII; diese ist ") +
+        (r.syntax == lesen::Syntax::Ubl ? "in UBL 2.1." : "eine Rechnung nach ZUGFeRD 1.0.");
     return h;
   }
   const std::optional<HybridProfil> profil = hybrid_profil(r.spezifikation);
@@ -116,6 +119,7 @@ Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t 
     spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
     QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(profil->dateiname, spec);
     katalog.replaceKey("/AF", QPDFObjectHandle::newArray({spec.getObjectHandle()}));
+    bette_anhaenge_ein(q, r, zeit);
 
     QPDFWriter w(q);
     w.setOutputMemory();

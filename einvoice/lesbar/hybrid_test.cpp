@@ -68,11 +68,14 @@ TEST_F(HybridPdf, CarriesTheXmlUnchangedAsPdfA3WithTheFacturXMetadata) {
   struct Fall {
     const char* name;
     std::string xml;
+    std::vector<std::string> dateien;  // the embedded files, as pdfdetach lists them
   };
   const std::vector<Fall> faelle = {
-      {"demo invoice written by this program", eigene_rechnung()},
+      {"demo invoice written by this program", eigene_rechnung(), {"1: xrechnung.xml"}},
+      // Its delivery note goes in beside the invoice, as a supplement.
       {"XRechnung with several rates and allowances",
-       lies(fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten/cii_mehrere_saetze.xml")},
+       lies(fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten/cii_mehrere_saetze.xml"),
+       {"1: lieferschein.pdf", "2: xrechnung.xml"}},
   };
   const std::string srgb = fuehre_aus(std::string("sha256sum ") + kSrgbProfil).aus.substr(0, 64);
   for (const Fall& f : faelle) {
@@ -92,12 +95,14 @@ TEST_F(HybridPdf, CarriesTheXmlUnchangedAsPdfA3WithTheFacturXMetadata) {
     EXPECT_EQ(fonts.find(" no  no"), std::string::npos) << fonts;
 
     const std::string liste = fuehre_aus("pdfdetach -list " + sh(pdf.string())).aus;
-    EXPECT_NE(liste.find("1 embedded files"), std::string::npos) << liste;
-    EXPECT_NE(liste.find("1: xrechnung.xml"), std::string::npos) << liste;
+    EXPECT_NE(liste.find(std::to_string(f.dateien.size()) + " embedded files"), std::string::npos)
+        << liste;
+    for (const std::string& d : f.dateien) EXPECT_NE(liste.find(d), std::string::npos) << liste;
     const fs::path heraus = fs::path(ordner_.pfad()) / "heraus.xml";
-    ASSERT_EQ(
-        fuehre_aus("pdfdetach -save 1 -o " + sh(heraus.string()) + " " + sh(pdf.string())).status,
-        0);
+    ASSERT_EQ(fuehre_aus("pdfdetach -savefile xrechnung.xml -o " + sh(heraus.string()) + " " +
+                         sh(pdf.string()))
+                  .status,
+              0);
     EXPECT_EQ(lies(heraus), f.xml);
 
     const std::string py =

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "einvoice/lesbar/abschnitte.h"
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesbar/seiten.h"
@@ -43,7 +44,9 @@ std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa) {
     p.end();
   }
   const QByteArray& b = puffer.data();
-  return {b.constData(), static_cast<std::size_t>(b.size())};
+  std::string seiten(b.constData(), static_cast<std::size_t>(b.size()));
+  // The hybrid embeds the attachments itself, beside its invoice.
+  return pdfa ? seiten : mit_anhaengen(seiten, r);
 }
 
 namespace {
@@ -66,11 +69,18 @@ void ohne_sitzungswarnung(QtMsgType typ, const QMessageLogContext& ort, const QS
 QtOhneBildschirm::QtOhneBildschirm() {
   if (QGuiApplication::instance()) return;
   weiter = qInstallMessageHandler(ohne_sitzungswarnung);
-  static int argc = 3;
   static char name[] = "xrechnung";
   static char platform[] = "-platform";
   static char offscreen[] = "offscreen";
-  static char* argv[] = {name, platform, offscreen, nullptr};
+  // Qt takes the options it knows out of argv: set them again for each
+  // application, or a second one in the same run would look for a display.
+  static int argc = 0;
+  static char* argv[4] = {};
+  argc = 3;
+  argv[0] = name;
+  argv[1] = platform;
+  argv[2] = offscreen;
+  argv[3] = nullptr;
   app_ = std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
 
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/codelisten.h"
 #include "einvoice/lesbar/format.h"
 #include "einvoice/lesbar/girocode.h"
@@ -37,6 +39,11 @@ TEST(LesbarFormat, GermanNumbersDatesAndUnits) {
       {betrag("-0.00", "EUR"), "0,00 €"},
       {betrag("65,00", "EUR"), "65,00 €"},  // not a decimal number: shown as it stands
       {betrag("", "EUR"), ""},
+      {abzug("21.37", "EUR"), "-21,37 €"},
+      {abzug("0.00", "EUR"), "0,00 €"},  // nothing taken off carries no minus
+      {abzug("-5", "EUR"), "5,00 €"},
+      {abzug("+5", "EUR"), "-5,00 €"},
+      {abzug("", "EUR"), ""},
       {zahl("0.800"), "0,8"},
       {zahl("100"), "100"},
       {zahl("12500.0"), "12.500"},
@@ -207,6 +214,7 @@ TEST_F(LesbarPdf, TextHoldsEveryFieldWithGermanAmounts) {
         "Zahlungsbedingungen Zahlbar innerhalb von 14 Tagen ohne Abzug.", "GiroCode",
         "Allgemeine Information Trauerfloristik", "Registerangaben Amtsgericht Osnabrück HRB 12345",
         "LS-17 Lieferschein lieferschein.pdf (application/pdf)",
+        "als Dateianhang dieses PDF: lieferschein.pdf",
         "extern: https://blumen-groesse.example/fotos/kranz.jpg"}},
       {"ubl_rechnung.xml",
        {"Nr. ST-2026-042",
@@ -250,6 +258,18 @@ TEST_F(LesbarPdf, TextHoldsEveryFieldWithGermanAmounts) {
        {"Gutschrift", "Urnenmanufaktur Zürich AG", "1 Stück 1.250,50 CHF 0 % 1.250,50 CHF",
         "AE – Umkehrung der", "0 % 1.250,50 CHF 0,00 CHF Steuerschuldnerschaft des",
         "Leistungsempfängers", "Zahlbetrag 1.250,50 CHF"}},
+      {"zugferd1_comfort.xml",
+       {"(ZUGFeRD 1.0, Profil COMFORT)", "Nr. ST-2019-0412", "Steinmetzbetrieb Kühn & Partner",
+        "Lieferschein LS-3301", "Bestellnummer BEST-2019-88", "1 Stück 1.900,00 € 19 % 1.900,00 €",
+        "8 Stück 12,50 € 7 % 100,00 €", "Zuschlag Anlieferung zum Friedhof 19 % 50,00 €",
+        "Abschlag Treuerabatt 2.000,00 € 19 % -50,00 €", "S – Normalsatz 7 % 100,00 € 7,00 €",
+        "Bereits gezahlt -368,00 €", "Zahlbetrag 2.000,00 €", "IBAN DE02 1203 0000 0000 2020 51",
+        "GiroCode"}},
+      {"zugferd1_basic.xml", {"(ZUGFeRD 1.0, Profil BASIC)", "Kranz Tanne", "Zahlbetrag"}},
+      {"zugferd1_extended.xml",
+       {"(ZUGFeRD 1.0, Profil EXTENDED)", "Gutschrift", "Versandanzeige VA-5",
+        "Skonto 2.00 % bei Zahlung binnen 10 Tagen (Basis 238.00, Betrag 4.76)",
+        "Kapelle am Hasefriedhof", "Bruttopreis 220,00 €, Nachlass 20,00 €"}},
   };
   for (const Fall& f : faelle) {
     const std::string t = text(schreibe(lies(f.datei), "r.pdf"));
@@ -259,6 +279,75 @@ TEST_F(LesbarPdf, TextHoldsEveryFieldWithGermanAmounts) {
   }
   // No GiroCode without an IBAN to pay to.
   EXPECT_EQ(text(schreibe(lies("cii_gutschrift_minimal.xml"), "m.pdf")).find("GiroCode"),
+            std::string::npos);
+}
+
+TEST(Anhaenge, SafeNamesStayInTheirFolderAndClashesGetANumber) {
+  struct Fall {
+    std::string ein, aus;
+  };
+  const std::vector<Fall> faelle = {
+      {"lieferschein.pdf", "lieferschein.pdf"},
+      {"../../etc/passwd", "passwd"},
+      {"..\\..\\Windows\\boot.ini", "boot.ini"},
+      {"C:evil.exe", "C_evil.exe"},
+      {"..", ""},
+      {".", ""},
+      {".profile", "profile"},
+      {"a\x01"
+       "b\nc.txt",
+       "abc.txt"},
+      {"Stundenzettel <März>?.pdf", "Stundenzettel _März__.pdf"},
+      {"Ende. ", "Ende"},
+      {std::string(200, 'x') + ".pdf", std::string(116, 'x') + ".pdf"},
+      {std::string(115, 'x') + "äyyyy.txt", std::string(115, 'x') + ".txt"},  // never half a letter
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(sicherer_name(f.ein), f.aus) << f.ein;
+
+  lesen::Rechnung r;
+  auto anhang = [&](std::string name, std::string kennung, std::string inhalt) {
+    lesen::Anhang h;
+    h.dateiname = std::move(name);
+    h.kennung = std::move(kennung);
+    h.inhalt = std::move(inhalt);
+    h.eingebettet = true;
+    r.anhaenge.push_back(h);
+  };
+  anhang("a.pdf", "", "1");
+  anhang("A.PDF", "", "2");
+  anhang("../a.pdf", "", "3");
+  anhang("", "LS/17", "4");
+  anhang("", "", "5");
+  anhang("factur-x.xml", "", "6");
+  anhang("nicht.pdf", "", "");  // not taken: no name
+  EXPECT_EQ(anhang_namen(r), (std::vector<std::string>{"a.pdf", "A (2).PDF", "a (3).pdf", "17",
+                                                       "Anlage 5", "factur-x (2).xml", ""}));
+}
+
+TEST_F(LesbarPdf, AttachmentsAreEmbeddedByteForByteUnderSafeNames) {
+  lesen::Rechnung r = lies("cii_mehrere_saetze.xml");
+  ASSERT_EQ(r.anhaenge.at(0).inhalt, "%PDF-1.4\n% leer\n");
+  lesen::Anhang boese = r.anhaenge[0];
+  boese.dateiname = "../../../tmp/lieferschein.pdf";
+  std::string binaer;
+  for (int i = 0; i < 256; ++i) binaer += static_cast<char>(i);
+  boese.inhalt = binaer;
+  r.anhaenge.push_back(boese);
+  const fs::path pdf = schreibe(r, "anlagen.pdf");
+  const fs::path raus = fs::path(ordner_.pfad()) / "raus";
+  fs::create_directories(raus);
+  ASSERT_EQ(
+      fuehre_aus("pdfdetach -saveall -o " + sh(raus.string()) + " " + sh(pdf.string())).status, 0);
+  std::map<std::string, std::string> gefunden;
+  for (const auto& e : fs::directory_iterator(raus)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    gefunden[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  EXPECT_EQ(gefunden,
+            (std::map<std::string, std::string>{{"lieferschein.pdf", "%PDF-1.4\n% leer\n"},
+                                                {"lieferschein (2).pdf", binaer}}));
+  const std::string t = text(pdf);
+  EXPECT_NE(t.find(ohne_blanks("als Dateianhang dieses PDF: lieferschein (2).pdf")),
             std::string::npos);
 }
 

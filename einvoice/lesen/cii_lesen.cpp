@@ -1,53 +1,108 @@
-// UN/CEFACT Cross Industry Invoice (D16B) into the invoice model: the element
-// paths XRechnung, EN 16931 and the ZUGFeRD/Factur-X profiles use.
+// UN/CEFACT Cross Industry Invoice into the invoice model: D16B with the
+// element paths XRechnung, EN 16931 and the ZUGFeRD 2/Factur-X profiles use,
+// and the older CrossIndustryDocument of ZUGFeRD 1.0 (BASIC, COMFORT,
+// EXTENDED), which names the same things in other namespaces and, for its
+// groups, with other element names.
 #include "einvoice/lesen/cii_lesen.h"
+
+#include "einvoice/lesen/anhang_inhalt.h"
 
 namespace einvoice::lesen {
 namespace {
 
-constexpr const char* kRsm = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
-constexpr const char* kRam =
-    "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
-constexpr const char* kUdt = "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
-constexpr const char* kQdt = "urn:un:unece:uncefact:data:standard:QualifiedDataType:100";
+// The namespaces and the element names in which the two generations differ.
+struct Generation {
+  const char *rsm, *ram, *udt, *qdt;
+  const char *kontext, *kopf, *handel;
+  const char *vereinbarung, *lieferung, *abrechnung, *summen;
+  const char *pos_vereinbarung, *pos_lieferung, *pos_abrechnung, *pos_summen;
+  const char* satz;      // a tax rate
+  const char* beleg_id;  // the identifier of a referenced document
+};
+
+constexpr Generation kD16B = {
+    "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100",
+    "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100",
+    "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100",
+    "urn:un:unece:uncefact:data:standard:QualifiedDataType:100",
+    "rsm:ExchangedDocumentContext",
+    "rsm:ExchangedDocument",
+    "rsm:SupplyChainTradeTransaction",
+    "ram:ApplicableHeaderTradeAgreement",
+    "ram:ApplicableHeaderTradeDelivery",
+    "ram:ApplicableHeaderTradeSettlement",
+    "ram:SpecifiedTradeSettlementHeaderMonetarySummation",
+    "ram:SpecifiedLineTradeAgreement",
+    "ram:SpecifiedLineTradeDelivery",
+    "ram:SpecifiedLineTradeSettlement",
+    "ram:SpecifiedTradeSettlementLineMonetarySummation",
+    "ram:RateApplicablePercent",
+    "ram:IssuerAssignedID",
+};
+
+constexpr Generation kZugferd1 = {
+    "urn:ferd:CrossIndustryDocument:invoice:1p0",
+    "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:12",
+    "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:15",
+    "urn:un:unece:uncefact:data:standard:QualifiedDataType:12",
+    "rsm:SpecifiedExchangedDocumentContext",
+    "rsm:HeaderExchangedDocument",
+    "rsm:SpecifiedSupplyChainTradeTransaction",
+    "ram:ApplicableSupplyChainTradeAgreement",
+    "ram:ApplicableSupplyChainTradeDelivery",
+    "ram:ApplicableSupplyChainTradeSettlement",
+    "ram:SpecifiedTradeSettlementMonetarySummation",
+    "ram:SpecifiedSupplyChainTradeAgreement",
+    "ram:SpecifiedSupplyChainTradeDelivery",
+    "ram:SpecifiedSupplyChainTradeSettlement",
+    "ram:SpecifiedTradeSettlementMonetarySummation",
+    "ram:ApplicablePercent",
+    "ram:ID",
+};
+
+bool ist(const XmlDokument& d, const Generation& g, const char* wurzel) {
+  return XmlDokument::name(d.wurzel()) == wurzel && XmlDokument::namensraum(d.wurzel()) == g.rsm;
+}
 
 class CiiLeser {
  public:
-  explicit CiiLeser(XmlDokument& d) : d_(d) {
-    d_.namensraum("rsm", kRsm);
-    d_.namensraum("ram", kRam);
-    d_.namensraum("udt", kUdt);
-    d_.namensraum("qdt", kQdt);
+  CiiLeser(XmlDokument& d, const Generation& g) : d_(d), g_(g) {
+    d_.namensraum("rsm", g.rsm);
+    d_.namensraum("ram", g.ram);
+    d_.namensraum("udt", g.udt);
+    d_.namensraum("qdt", g.qdt);
   }
 
   Rechnung lies() {
     Rechnung r;
-    r.syntax = Syntax::Cii;
+    r.syntax = &g_ == &kZugferd1 ? Syntax::Zugferd1 : Syntax::Cii;
     XmlKnoten* w = d_.wurzel();
-    r.prozess = t(
-        w,
-        "rsm:ExchangedDocumentContext/ram:BusinessProcessSpecifiedDocumentContextParameter/ram:ID");
-    r.spezifikation =
-        t(w, "rsm:ExchangedDocumentContext/ram:GuidelineSpecifiedDocumentContextParameter/ram:ID");
-    XmlKnoten* kopf = d_.erster(w, "rsm:ExchangedDocument");
+    XmlKnoten* kontext = d_.erster(w, g_.kontext);
+    r.prozess = t(kontext, "ram:BusinessProcessSpecifiedDocumentContextParameter/ram:ID");
+    r.spezifikation = t(kontext, "ram:GuidelineSpecifiedDocumentContextParameter/ram:ID");
+    XmlKnoten* kopf = d_.erster(w, g_.kopf);
     r.nummer = t(kopf, "ram:ID");
     r.art = t(kopf, "ram:TypeCode");
     r.datum = t(kopf, "ram:IssueDateTime/udt:DateTimeString");
     for (XmlKnoten* n : d_.knoten(kopf, "ram:IncludedNote")) {
       r.notizen.push_back({t(n, "ram:SubjectCode"), t(n, "ram:Content")});
     }
-    XmlKnoten* tx = d_.erster(w, "rsm:SupplyChainTradeTransaction");
+    XmlKnoten* tx = d_.erster(w, g_.handel);
     for (XmlKnoten* p : d_.knoten(tx, "ram:IncludedSupplyChainTradeLineItem")) {
       r.positionen.push_back(position(p));
     }
-    vereinbarung(d_.erster(tx, "ram:ApplicableHeaderTradeAgreement"), r);
-    lieferung(d_.erster(tx, "ram:ApplicableHeaderTradeDelivery"), r);
-    abrechnung(d_.erster(tx, "ram:ApplicableHeaderTradeSettlement"), r);
+    vereinbarung(d_.erster(tx, g_.vereinbarung), r);
+    lieferung(d_.erster(tx, g_.lieferung), r);
+    abrechnung(d_.erster(tx, g_.abrechnung), r);
     return r;
   }
 
  private:
   std::string t(XmlKnoten* k, const std::string& pfad) { return d_.text(k, pfad); }
+  // The identifier of the referenced document at `pfad`.
+  std::string beleg(XmlKnoten* k, const std::string& pfad) {
+    return t(k, pfad + "/" + g_.beleg_id);
+  }
   Kennung kennung(XmlKnoten* k) {
     return {XmlDokument::text_von(k), XmlDokument::attribut(k, "schemeID")};
   }
@@ -95,7 +150,7 @@ class CiiLeser {
     r.grund = t(a, "ram:Reason");
     r.grund_code = t(a, "ram:ReasonCode");
     r.kategorie = t(a, "ram:CategoryTradeTax/ram:CategoryCode");
-    r.satz = t(a, "ram:CategoryTradeTax/ram:RateApplicablePercent");
+    r.satz = t(a, std::string("ram:CategoryTradeTax/") + g_.satz);
     return r;
   }
 
@@ -117,7 +172,7 @@ class CiiLeser {
       r.klassifikationen.push_back({XmlDokument::text_von(k), XmlDokument::attribut(k, "listID")});
     }
     r.herkunft = t(ware, "ram:OriginTradeCountry/ram:ID");
-    XmlKnoten* v = d_.erster(p, "ram:SpecifiedLineTradeAgreement");
+    XmlKnoten* v = d_.erster(p, g_.pos_vereinbarung);
     r.bestellposition = t(v, "ram:BuyerOrderReferencedDocument/ram:LineID");
     XmlKnoten* brutto = d_.erster(v, "ram:GrossPriceProductTradePrice");
     r.bruttopreis = t(brutto, "ram:ChargeAmount");
@@ -127,18 +182,18 @@ class CiiLeser {
     XmlKnoten* basis = d_.erster(netto, "ram:BasisQuantity");
     r.basismenge = XmlDokument::text_von(basis);
     r.basiseinheit = XmlDokument::attribut(basis, "unitCode");
-    XmlKnoten* menge = d_.erster(p, "ram:SpecifiedLineTradeDelivery/ram:BilledQuantity");
+    XmlKnoten* menge = d_.erster(p, std::string(g_.pos_lieferung) + "/ram:BilledQuantity");
     r.menge = XmlDokument::text_von(menge);
     r.einheit = XmlDokument::attribut(menge, "unitCode");
-    XmlKnoten* a = d_.erster(p, "ram:SpecifiedLineTradeSettlement");
+    XmlKnoten* a = d_.erster(p, g_.pos_abrechnung);
     r.kategorie = t(a, "ram:ApplicableTradeTax/ram:CategoryCode");
-    r.satz = t(a, "ram:ApplicableTradeTax/ram:RateApplicablePercent");
+    r.satz = t(a, std::string("ram:ApplicableTradeTax/") + g_.satz);
     r.von = datum(a, "ram:BillingSpecifiedPeriod/ram:StartDateTime");
     r.bis = datum(a, "ram:BillingSpecifiedPeriod/ram:EndDateTime");
     for (XmlKnoten* z : d_.knoten(a, "ram:SpecifiedTradeAllowanceCharge")) {
       r.abschlaege_zuschlaege.push_back(abschlag_zuschlag(z));
     }
-    r.nettobetrag = t(a, "ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount");
+    r.nettobetrag = t(a, std::string(g_.pos_summen) + "/ram:LineTotalAmount");
     r.objekt = t(a, "ram:AdditionalReferencedDocument[ram:TypeCode='130']/ram:IssuerAssignedID");
     r.kontierung = t(a, "ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID");
     return r;
@@ -149,26 +204,27 @@ class CiiLeser {
     r.verkaeufer = partei(d_.erster(v, "ram:SellerTradeParty"));
     r.kaeufer = partei(d_.erster(v, "ram:BuyerTradeParty"));
     r.steuervertreter = partei(d_.erster(v, "ram:SellerTaxRepresentativeTradeParty"));
-    r.auftrag = t(v, "ram:SellerOrderReferencedDocument/ram:IssuerAssignedID");
-    r.bestellung = t(v, "ram:BuyerOrderReferencedDocument/ram:IssuerAssignedID");
-    r.vertrag = t(v, "ram:ContractReferencedDocument/ram:IssuerAssignedID");
+    r.auftrag = beleg(v, "ram:SellerOrderReferencedDocument");
+    r.bestellung = beleg(v, "ram:BuyerOrderReferencedDocument");
+    r.vertrag = beleg(v, "ram:ContractReferencedDocument");
     r.projekt = t(v, "ram:SpecifiedProcuringProject/ram:ID");
     r.projektname = t(v, "ram:SpecifiedProcuringProject/ram:Name");
     for (XmlKnoten* a : d_.knoten(v, "ram:AdditionalReferencedDocument")) {
       const std::string art = t(a, "ram:TypeCode");
       if (art == "50") {
-        r.ausschreibung = t(a, "ram:IssuerAssignedID");
+        r.ausschreibung = t(a, g_.beleg_id);
       } else if (art == "130") {
-        r.objekt = t(a, "ram:IssuerAssignedID");
+        r.objekt = t(a, g_.beleg_id);
       } else {
         Anhang h;
-        h.kennung = t(a, "ram:IssuerAssignedID");
+        h.kennung = t(a, g_.beleg_id);
         h.beschreibung = t(a, "ram:Name");
         h.uri = t(a, "ram:URIID");
         XmlKnoten* bin = d_.erster(a, "ram:AttachmentBinaryObject");
         h.eingebettet = bin != nullptr;
         h.dateiname = XmlDokument::attribut(bin, "filename");
         h.mime = XmlDokument::attribut(bin, "mimeCode");
+        if (bin) nimm_inhalt(h, XmlDokument::text_von(bin), r.anhaenge);
         r.anhaenge.push_back(std::move(h));
       }
     }
@@ -180,8 +236,9 @@ class CiiLeser {
     r.lieferung.ort = kennung(d_.erster(an, "ram:ID | ram:GlobalID"));
     r.lieferung.anschrift = anschrift(d_.erster(an, "ram:PostalTradeAddress"));
     r.lieferung.datum = datum(l, "ram:ActualDeliverySupplyChainEvent/ram:OccurrenceDateTime");
-    r.versandanzeige = t(l, "ram:DespatchAdviceReferencedDocument/ram:IssuerAssignedID");
-    r.wareneingang = t(l, "ram:ReceivingAdviceReferencedDocument/ram:IssuerAssignedID");
+    r.versandanzeige = beleg(l, "ram:DespatchAdviceReferencedDocument");
+    r.wareneingang = beleg(l, "ram:ReceivingAdviceReferencedDocument");
+    r.lieferschein = beleg(l, "ram:DeliveryNoteReferencedDocument");
   }
 
   void abrechnung(XmlKnoten* a, Rechnung& r) {
@@ -212,8 +269,8 @@ class CiiLeser {
     }
     for (XmlKnoten* s : d_.knoten(a, "ram:ApplicableTradeTax")) {
       r.steuern.push_back({t(s, "ram:BasisAmount"), t(s, "ram:CalculatedAmount"),
-                           t(s, "ram:CategoryCode"), t(s, "ram:RateApplicablePercent"),
-                           t(s, "ram:ExemptionReason"), t(s, "ram:ExemptionReasonCode")});
+                           t(s, "ram:CategoryCode"), t(s, g_.satz), t(s, "ram:ExemptionReason"),
+                           t(s, "ram:ExemptionReasonCode")});
       if (r.steuerdatum.empty()) r.steuerdatum = datum(s, "ram:TaxPointDate");
     }
     r.zeitraum_von = datum(a, "ram:BillingSpecifiedPeriod/ram:StartDateTime");
@@ -221,16 +278,32 @@ class CiiLeser {
     for (XmlKnoten* z : d_.knoten(a, "ram:SpecifiedTradeAllowanceCharge")) {
       r.abschlaege_zuschlaege.push_back(abschlag_zuschlag(z));
     }
+    // ZUGFeRD 1.0 carries freight and packing as service charges of their own.
+    for (XmlKnoten* z : d_.knoten(a, "ram:SpecifiedLogisticsServiceCharge")) {
+      AbschlagZuschlag k;
+      k.zuschlag = true;
+      k.betrag = t(z, "ram:AppliedAmount");
+      k.grund = t(z, "ram:Description");
+      k.kategorie = t(z, "ram:AppliedTradeTax/ram:CategoryCode");
+      k.satz = t(z, std::string("ram:AppliedTradeTax/") + g_.satz);
+      r.abschlaege_zuschlaege.push_back(std::move(k));
+    }
     for (XmlKnoten* b : d_.knoten(a, "ram:SpecifiedTradePaymentTerms")) {
       const std::string text = t(b, "ram:Description");
       if (!text.empty()) {
         if (!r.zahlung.bedingungen.empty()) r.zahlung.bedingungen += "\n";
         r.zahlung.bedingungen += text;
       }
+      for (XmlKnoten* s : d_.knoten(b, "ram:ApplicableTradePaymentDiscountTerms")) {
+        const std::string skonto = skonto_text(s);
+        if (skonto.empty()) continue;
+        if (!r.zahlung.bedingungen.empty()) r.zahlung.bedingungen += "\n";
+        r.zahlung.bedingungen += skonto;
+      }
       if (r.faellig.empty()) r.faellig = datum(b, "ram:DueDateDateTime");
       if (r.zahlung.mandat.empty()) r.zahlung.mandat = t(b, "ram:DirectDebitMandateID");
     }
-    XmlKnoten* s = d_.erster(a, "ram:SpecifiedTradeSettlementHeaderMonetarySummation");
+    XmlKnoten* s = d_.erster(a, g_.summen);
     Summen& sum = r.summen;
     sum.positionen = t(s, "ram:LineTotalAmount");
     sum.zuschlaege = t(s, "ram:ChargeTotalAmount");
@@ -257,16 +330,42 @@ class CiiLeser {
       r.kontierung = t(a, "ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID");
   }
 
+  // A cash discount of ZUGFeRD 1.0's structured terms, as a line of the
+  // payment terms: "Skonto 2.00 % bei Zahlung binnen 10 Tagen (Basis 200.00,
+  // Betrag 4.00)".
+  std::string skonto_text(XmlKnoten* s) {
+    const std::string prozent = t(s, "ram:CalculationPercent");
+    const std::string betrag = t(s, "ram:ActualDiscountAmount");
+    if (prozent.empty() && betrag.empty()) return "";
+    std::string text = "Skonto";
+    if (!prozent.empty()) text += " " + prozent + " %";
+    XmlKnoten* frist = d_.erster(s, "ram:BasisPeriodMeasure");
+    if (frist) {
+      const std::string einheit = XmlDokument::attribut(frist, "unitCode");
+      text += " bei Zahlung binnen " + XmlDokument::text_von(frist) +
+              (einheit == "DAY" || einheit.empty() ? " Tagen" : " " + einheit);
+    }
+    const std::string ab = datum(s, "ram:BasisDateTime");
+    if (!ab.empty()) text += " ab " + ab;
+    std::string klammer;
+    if (const std::string basis = t(s, "ram:BasisAmount"); !basis.empty())
+      klammer = "Basis " + basis;
+    if (!betrag.empty()) klammer += (klammer.empty() ? "" : ", ") + std::string("Betrag ") + betrag;
+    if (!klammer.empty()) text += " (" + klammer + ")";
+    return text;
+  }
+
   XmlDokument& d_;
+  const Generation& g_;
 };
 
 }  // namespace
 
-bool ist_cii(const XmlDokument& d) {
-  return XmlDokument::name(d.wurzel()) == "CrossIndustryInvoice" &&
-         XmlDokument::namensraum(d.wurzel()) == kRsm;
-}
+bool ist_cii(const XmlDokument& d) { return ist(d, kD16B, "CrossIndustryInvoice"); }
+bool ist_zugferd1(const XmlDokument& d) { return ist(d, kZugferd1, "CrossIndustryDocument"); }
 
-Rechnung lies_cii(XmlDokument& d) { return CiiLeser(d).lies(); }
+Rechnung lies_cii(XmlDokument& d) {
+  return CiiLeser(d, ist_zugferd1(d) ? kZugferd1 : kD16B).lies();
+}
 
 }  // namespace einvoice::lesen

@@ -9,6 +9,7 @@
 // A term the invoice does not carry is an empty text or an empty list.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,19 @@ struct Zahlung {
 struct Anhang {
   std::string kennung, beschreibung;
   std::string dateiname, mime;  // of an attachment carried in the file
-  std::string uri;              // of an attachment kept elsewhere
+  std::string uri;              // of an attachment kept elsewhere (never fetched)
   bool eingebettet = false;
+  // The decoded content of an attachment carried in the file; empty with
+  // `nicht_gelesen` saying why when it could not be taken (not Base64, over
+  // the bounds below).
+  std::string inhalt;
+  std::string nicht_gelesen;
 };
+
+// Bounds on the attachments taken from one invoice: their number and the size
+// of each after decoding. Beyond them an attachment is listed, not taken.
+inline constexpr std::size_t kHoechstensAnhaenge = 50;
+inline constexpr std::size_t kGroessterAnhang = 20u << 20;  // 20 MiB
 
 struct Notiz {
   std::string code, text;
@@ -123,7 +134,9 @@ struct Lieferung {
   Anschrift anschrift;
 };
 
-enum class Syntax { Cii, Ubl };
+// Cii: UN/CEFACT CII D16B (XRechnung, EN 16931, ZUGFeRD 2, Factur-X);
+// Zugferd1: the CrossIndustryDocument of ZUGFeRD 1.0.
+enum class Syntax { Cii, Ubl, Zugferd1 };
 
 struct Rechnung {
   Syntax syntax = Syntax::Cii;
@@ -133,7 +146,7 @@ struct Rechnung {
   std::string waehrung, steuerwaehrung;
   std::string kaeuferreferenz;  // buyer reference, the Leitweg-ID for public buyers
   std::string projekt, projektname, vertrag, bestellung, auftrag;
-  std::string wareneingang, versandanzeige, ausschreibung, objekt, kontierung;
+  std::string wareneingang, versandanzeige, lieferschein, ausschreibung, objekt, kontierung;
   std::string prozess, spezifikation;  // business process and specification identifiers
   std::string zeitraum_von, zeitraum_bis;
   std::vector<Notiz> notizen;

@@ -25,7 +25,7 @@ Gelesen lies_xml(std::string_view bytes, const std::string& wo) {
     g.fehler = wo + " ist kein wohlgeformtes XML (" + grund + ").";
     return g;
   }
-  if (ist_cii(*d)) {
+  if (ist_cii(*d) || ist_zugferd1(*d)) {
     g.rechnung = lies_cii(*d);
   } else if (ist_ubl(*d)) {
     g.rechnung = lies_ubl(*d);
@@ -62,16 +62,18 @@ Gelesen lies_rechnung(std::string_view bytes, const std::string& anzeigename) {
     g.fehler = datei + ": " + fehler + ".";
     return g;
   }
+  // Why each embedded XML is no invoice, as precisely as for a file given bare.
+  std::string gruende;
   for (PdfAnhang& a : anhaenge) {
-    Gelesen x = lies_xml(a.inhalt, "");
+    Gelesen x = lies_xml(a.inhalt, "Die eingebettete Datei " + in_zeichen(a.name));
     if (x.rechnung) {
       x.anhang = a.name;
       return x;
     }
+    gruende += " " + x.fehler;
   }
   g.fehler = datei + " ist ein PDF ohne eingebettete Rechnung in CII oder UBL 2.1" +
-             (anhaenge.empty() ? std::string(" (es trägt keine XML-Datei).")
-                               : " (keine der eingebetteten XML-Dateien ist eine).");
+             (anhaenge.empty() ? std::string(" (es trägt keine XML-Datei).") : ":" + gruende);
   return g;
 }
 

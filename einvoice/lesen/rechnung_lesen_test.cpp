@@ -9,10 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "einvoice/lesen/anhang_inhalt.h"
 #include "testing/dateien/temp_ordner.h"
 
 namespace einvoice::lesen {
@@ -145,6 +147,146 @@ TEST(RechnungLesen, CreditNotesAndMissingOptionalParts) {
   EXPECT_EQ(cii.kaeufer.anschrift.ort, "");
 }
 
+// ZUGFeRD 1.0 in each of its profiles: the same model, every field its
+// profile carries.
+TEST(RechnungLesen, Zugferd1InEachProfile) {
+  const Rechnung c = gelesen("zugferd1_comfort.xml");
+  EXPECT_EQ(c.syntax, Syntax::Zugferd1);
+  EXPECT_EQ(c.spezifikation, "urn:ferd:CrossIndustryDocument:invoice:1p0:comfort");
+  EXPECT_EQ(c.nummer, "ST-2019-0412");
+  EXPECT_EQ(c.art, "380");
+  EXPECT_EQ(c.datum, "20190412");
+  EXPECT_EQ(c.faellig, "20190512");
+  ASSERT_EQ(c.notizen.size(), 2u);
+  EXPECT_EQ(c.notizen[1].code, "REG");
+  EXPECT_EQ(c.kaeuferreferenz, "LH-7");
+  EXPECT_EQ(c.bestellung, "BEST-2019-88");
+  EXPECT_EQ(c.vertrag, "RV-12");
+  EXPECT_EQ(c.lieferschein, "LS-3301");
+  EXPECT_EQ(c.lieferung.datum, "20190410");
+  EXPECT_EQ(c.verkaeufer.name, "Steinmetzbetrieb Kühn & Partner");
+  EXPECT_EQ(c.verkaeufer.kennungen.at(0).wert, "4000001123452");
+  EXPECT_EQ(c.verkaeufer.kennungen.at(0).schema, "0088");
+  EXPECT_EQ(c.verkaeufer.kontakt.name, "Jörn Kühn");
+  EXPECT_EQ(c.verkaeufer.kontakt.email, "buero@kuehn-stein.example");
+  EXPECT_EQ(c.verkaeufer.anschrift.ort, "Lübeck");
+  EXPECT_EQ(c.verkaeufer.ust_id, "DE998877665");
+  EXPECT_EQ(c.verkaeufer.steuernummer, "22/815/08154");
+  EXPECT_EQ(c.kaeufer.kennungen.at(0).wert, "K-4711");
+  EXPECT_EQ(c.waehrung, "EUR");
+  EXPECT_EQ(c.zahlung.code, "58");
+  EXPECT_EQ(c.zahlung.verwendungszweck, "ST-2019-0412");
+  ASSERT_EQ(c.zahlung.konten.size(), 1u);
+  EXPECT_EQ(c.zahlung.konten[0].iban, "DE02120300000000202051");
+  EXPECT_EQ(c.zahlung.konten[0].bic, "BYLADEM1001");
+  EXPECT_EQ(c.zahlung.bedingungen, "Zahlbar innerhalb von 30 Tagen ohne Abzug.");
+  ASSERT_EQ(c.steuern.size(), 2u);
+  EXPECT_EQ(c.steuern[1].satz, "7.00");
+  EXPECT_EQ(c.steuern[1].betrag, "7.00");
+  ASSERT_EQ(c.abschlaege_zuschlaege.size(), 2u);
+  EXPECT_FALSE(c.abschlaege_zuschlaege[0].zuschlag);
+  EXPECT_EQ(c.abschlaege_zuschlaege[0].satz, "19.00");
+  EXPECT_TRUE(c.abschlaege_zuschlaege[1].zuschlag);  // the freight, a service charge
+  EXPECT_EQ(c.abschlaege_zuschlaege[1].grund, "Anlieferung zum Friedhof");
+  EXPECT_EQ(c.abschlaege_zuschlaege[1].betrag, "50.00");
+  EXPECT_EQ(c.summen.netto, "2000.00");
+  EXPECT_EQ(c.summen.steuer, "368.00");
+  EXPECT_EQ(c.summen.vorausbezahlt, "368.00");
+  EXPECT_EQ(c.summen.faellig, "2000.00");
+  ASSERT_EQ(c.positionen.size(), 2u);
+  EXPECT_EQ(c.positionen[0].notiz, "Inschrift nach Vorlage vom 02.04.");
+  EXPECT_EQ(c.positionen[0].verkaeufer_nr, "GS-114");
+  EXPECT_EQ(c.positionen[0].beschreibung, "Stele 90 × 45 cm");
+  EXPECT_EQ(c.positionen[0].nettopreis, "1900.00");
+  EXPECT_EQ(c.positionen[0].basismenge, "1");
+  EXPECT_EQ(c.positionen[0].menge, "1.0000");
+  EXPECT_EQ(c.positionen[0].satz, "19.00");
+  EXPECT_EQ(c.positionen[1].einheit, "H87");
+  EXPECT_EQ(c.positionen[1].nettobetrag, "100.00");
+
+  const Rechnung b = gelesen("zugferd1_basic.xml");
+  EXPECT_EQ(b.syntax, Syntax::Zugferd1);
+  EXPECT_EQ(b.nummer, "B-17");
+  EXPECT_EQ(b.steuern.at(0).satz, "7");
+  EXPECT_EQ(b.summen.brutto, "85.60");
+  EXPECT_EQ(b.summen.faellig, "");
+  ASSERT_EQ(b.positionen.size(), 1u);
+  EXPECT_EQ(b.positionen[0].name, "Kranz Tanne");
+  EXPECT_EQ(b.positionen[0].menge, "4");
+
+  const Rechnung e = gelesen("zugferd1_extended.xml");
+  EXPECT_EQ(e.art, "381");
+  EXPECT_EQ(e.auftrag, "AB-77");
+  ASSERT_EQ(e.anhaenge.size(), 1u);
+  EXPECT_EQ(e.anhaenge[0].kennung, "Aufmaß 3");
+  EXPECT_FALSE(e.anhaenge[0].eingebettet);
+  EXPECT_EQ(e.versandanzeige, "VA-5");
+  EXPECT_EQ(e.lieferung.name, "Kapelle am Hasefriedhof");
+  EXPECT_EQ(e.lieferung.anschrift.ort, "Osnabrück");
+  EXPECT_EQ(e.zeitraum_von, "20200601");
+  EXPECT_EQ(e.zeitraum_bis, "20200630");
+  EXPECT_EQ(e.zahlung.bedingungen,
+            "Gutschrift wird verrechnet.\n"
+            "Skonto 2.00 % bei Zahlung binnen 10 Tagen (Basis 238.00, Betrag 4.76)");
+  const Position& p = e.positionen.at(0);
+  EXPECT_EQ(p.id, "10");
+  EXPECT_EQ(p.bestellposition, "3");
+  EXPECT_EQ(p.bruttopreis, "220.00");
+  EXPECT_EQ(p.preisnachlass, "20.00");
+  EXPECT_EQ(p.nettopreis, "200.00");
+  EXPECT_EQ(p.von, "20200601");
+  EXPECT_EQ(p.standard_nr.schema, "0160");
+  EXPECT_EQ(p.merkmale.at(0).name, "Holzart");
+  EXPECT_EQ(p.merkmale.at(0).wert, "Eiche");
+  EXPECT_EQ(p.klassifikationen.at(0).wert, "S-1");
+  EXPECT_EQ(p.herkunft, "DE");
+}
+
+TEST(RechnungLesen, AttachmentsAreDecodedWithinTheirBounds) {
+  struct Fall {
+    std::string text;
+    std::optional<std::string> bytes;
+  };
+  const std::vector<Fall> faelle = {
+      {"JVBERi0xLjQKJSBsZWVyCg==", "%PDF-1.4\n% leer\n"},
+      {" SGFs\r\n bG8= ", "Hallo"},
+      {"SGFsbG8", "Hallo"},  // padding left out
+      {"", ""},
+      {"SGFs*G8=", std::nullopt},
+      {"SGFsbG8=QQ==", std::nullopt},  // data after the padding
+      {"Q", std::nullopt},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(base64(f.text), f.bytes) << f.text;
+
+  const Rechnung cii = gelesen("cii_mehrere_saetze.xml");
+  const Rechnung ubl = gelesen("ubl_rechnung.xml");
+  EXPECT_EQ(cii.anhaenge.at(0).inhalt, "%PDF-1.4\n% leer\n");
+  EXPECT_EQ(ubl.anhaenge.at(0).inhalt, std::string("\x89PNG\r\n\x1a\n", 8));
+
+  // One attachment more than the bound, one that is no Base64: listed, not taken.
+  std::string xml = lies(testdaten("cii_mehrere_saetze.xml"));
+  const std::string anlage =
+      "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID>"
+      "<ram:TypeCode>916</ram:TypeCode><ram:AttachmentBinaryObject mimeCode=\"text/plain\" "
+      "filename=\"a.txt\">QQ==</ram:AttachmentBinaryObject></ram:AdditionalReferencedDocument>";
+  std::string viele = anlage;
+  viele.replace(viele.find("QQ=="), 4, "Q!==");
+  for (std::size_t i = 0; i < kHoechstensAnhaenge; ++i) viele += anlage;
+  const std::size_t vor = xml.find("<ram:AdditionalReferencedDocument>");
+  ASSERT_NE(vor, std::string::npos);
+  xml.insert(vor, viele);
+  Gelesen g = lies_rechnung(xml, "viele.xml");
+  ASSERT_TRUE(g.rechnung) << g.fehler;
+  const std::vector<Anhang>& a = g.rechnung->anhaenge;
+  ASSERT_EQ(a.size(), kHoechstensAnhaenge + 3);  // and the fixture's delivery note and photo
+  EXPECT_EQ(a[0].nicht_gelesen, "kein gültiges Base64");
+  EXPECT_EQ(a[1].inhalt, "A");
+  EXPECT_EQ(a[kHoechstensAnhaenge].inhalt, "A");
+  EXPECT_EQ(a[kHoechstensAnhaenge + 1].dateiname, "lieferschein.pdf");
+  EXPECT_EQ(a[kHoechstensAnhaenge + 1].inhalt, "");
+  EXPECT_EQ(a[kHoechstensAnhaenge + 1].nicht_gelesen, "mehr als 50 Anlagen");
+}
+
 // A hybrid PDF: the invoice is found among the embedded files by its name,
 // whatever else the PDF carries.
 std::string pdf_mit(const std::vector<std::pair<std::string, std::string>>& dateien) {
@@ -178,12 +320,26 @@ TEST(RechnungLesen, HybridPdfCarriesTheInvoice) {
   ASSERT_EQ(g.fehler, "");
   EXPECT_EQ(g.rechnung->nummer, "ST-2026-042");
 
+  // ZUGFeRD 1.0 carries its invoice as ZUGFeRD-invoice.xml.
+  const std::string ferd = lies(testdaten("zugferd1_comfort.xml"));
+  g = lies_rechnung(pdf_mit({{"ZUGFeRD-invoice.xml", ferd}}), "z.pdf");
+  ASSERT_EQ(g.fehler, "");
+  EXPECT_EQ(g.rechnung->syntax, Syntax::Zugferd1);
+  EXPECT_EQ(g.rechnung->nummer, "ST-2019-0412");
+  EXPECT_EQ(g.anhang, "ZUGFeRD-invoice.xml");
+
   struct Fall {
     std::string pdf, meldung;
   };
   const std::vector<Fall> ohne = {
       {pdf_mit({}), "ist ein PDF ohne eingebettete Rechnung in CII oder UBL 2.1 (es trägt keine"},
-      {pdf_mit({{"anmerkung.xml", notiz}}), "(keine der eingebetteten XML-Dateien ist eine)"},
+      {pdf_mit({{"anmerkung.xml", notiz}}),
+       "in CII oder UBL 2.1: Die eingebettete Datei „anmerkung.xml“ ist keine Rechnung in CII oder "
+       "UBL 2.1 (Wurzelelement „notiz“ ohne Namensraum)."},
+      // A damaged invoice inside a PDF: the XML error with line and column, as for the bare file.
+      {pdf_mit({{"anmerkung.xml", notiz},
+                {"factur-x.xml", "<?xml version=\"1.0\"?>\n<rsm:Cross>\n  <a></b>"}}),
+       "Die eingebettete Datei „factur-x.xml“ ist kein wohlgeformtes XML (Zeile 3, Spalte "},
       {"%PDF-1.7\nnichts als Rauschen\n", "ist beschädigt oder verschlüsselt"},
   };
   for (const Fall& f : ohne) {
@@ -202,7 +358,8 @@ TEST(RechnungLesen, WhatIsNoInvoiceGivesAMessageNamingTheFile) {
   };
   const std::vector<Fall> faelle = {
       {"leer", "  \n", "ist leer"},
-      {"kein XML", "Sehr geehrte Damen und Herren", "ist kein wohlgeformtes XML (Zeile 1:"},
+      {"kein XML", "Sehr geehrte Damen und Herren",
+       "ist kein wohlgeformtes XML (Zeile 1, Spalte 1:"},
       {"abgebrochen", "<rsm:CrossIndustryInvoice xmlns:rsm=\"x\"><a>",
        "ist kein wohlgeformtes XML"},
       {"fremdes XML", "<html><body>Rechnung</body></html>",

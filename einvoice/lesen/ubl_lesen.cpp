@@ -2,6 +2,8 @@
 // paths of the European invoice model's UBL binding.
 #include "einvoice/lesen/ubl_lesen.h"
 
+#include "einvoice/lesen/anhang_inhalt.h"
+
 namespace einvoice::lesen {
 namespace {
 
@@ -146,6 +148,7 @@ class UblLeser {
     h.eingebettet = bin != nullptr;
     h.dateiname = XmlDokument::attribut(bin, "filename");
     h.mime = XmlDokument::attribut(bin, "mimeCode");
+    if (bin) nimm_inhalt(h, XmlDokument::text_von(bin), r.anhaenge);
     h.uri = t(a, "cac:Attachment/cac:ExternalReference/cbc:URI");
     r.anhaenge.push_back(std::move(h));
   }

@@ -61,7 +61,12 @@ std::unique_ptr<XmlDokument> XmlDokument::lies(std::string_view bytes, std::stri
     const xmlError* e = xmlCtxtGetLastError(ctxt);
     if (e && e->message) {
       fehler = trimme(e->message);
-      if (e->line > 0) fehler = "Zeile " + std::to_string(e->line) + ": " + fehler;
+      // libxml2 keeps the column of the error in int2.
+      if (e->line > 0) {
+        fehler = "Zeile " + std::to_string(e->line) +
+                 (e->int2 > 0 ? ", Spalte " + std::to_string(e->int2) : std::string()) + ": " +
+                 fehler;
+      }
     } else {
       fehler = "kein wohlgeformtes XML";
     }
