@@ -44,7 +44,9 @@ class Referenz {
       ::dup2(her[1], 1);
       ::close(hin[1]);
       ::close(her[0]);
-      ::execl("/usr/bin/python3", "python3", BT_SOURCE_DIR "/bench/wandler/referenz.py",
+      // argv[0] is the full path: given a bare "python3", Python finds its
+      // prefix through PATH, and a python3 there without python3-uno wins.
+      ::execl("/usr/bin/python3", "/usr/bin/python3", BT_SOURCE_DIR "/bench/wandler/referenz.py",
               profil.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }

@@ -60,7 +60,7 @@ int starte_programm(std::string_view programm, std::string_view parameter, bool 
 //
 // For the launchers at the office programs' paths: each hands its file to a
 // program and ends at once, or says why it cannot and ends with a failing
-// status (README, "Outside programs").
+// status (docs/betrieb.md, "Outside programs").
 int starte_mit_antwort(std::string_view programm, std::string_view parameter,
                        std::chrono::milliseconds grenze);
 inline constexpr std::chrono::milliseconds kBisZumEnde = std::chrono::milliseconds::max();
