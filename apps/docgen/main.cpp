@@ -65,6 +65,69 @@ struct Optionen {
   std::vector<std::string> argumente;
 };
 
+// The whole of `n` as a whole number; nullopt when it is none.
+std::optional<long> ganze_zahl(const std::string& n) {
+  std::size_t ende = 0;
+  long zahl = 0;
+  try {
+    zahl = std::stol(n, &ende);
+  } catch (const std::exception&) {
+    ende = 0;
+  }
+  if (n.empty() || ende != n.size()) return std::nullopt;
+  return zahl;
+}
+
+long fallnummer(const std::string& n) {
+  const std::optional<long> fall = ganze_zahl(n);
+  if (!fall) throw Fehler{"--case erwartet eine Fallnummer, nicht \"" + n + "\""};
+  return *fall;
+}
+
+// --set NAME=WERT: a variable name and its value, as program text.
+std::pair<std::string, std::string> zuweisung(const std::string& s) {
+  const auto gleich = s.find('=');
+  if (gleich == std::string::npos || gleich == 0)
+    throw Fehler{"--set erwartet NAME=WERT, nicht \"" + s + "\""};
+  const std::string name = s.substr(0, gleich);
+  const bool gueltig =
+      (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_') &&
+      std::all_of(name.begin(), name.end(), [](char c) {
+        return (c & 0x80) == 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+      });
+  if (!gueltig) throw Fehler{"--set: \"" + name + "\" ist kein Variablenname"};
+  return {cp850(s.substr(0, gleich), "--set"), cp850(s.substr(gleich + 1), "--set")};
+}
+
+bool antwort(const std::string& a) {
+  if (a == "yes" || a == "ja") return true;
+  if (a == "no" || a == "nein") return false;
+  throw Fehler{"--answer erwartet yes oder no, nicht \"" + a + "\""};
+}
+
+int wahl(const std::string& n) {
+  const std::optional<long> nummer = ganze_zahl(n);
+  if (!nummer || *nummer < 0 || *nummer > 1000000)
+    throw Fehler{"--choose erwartet eine Eintragsnummer (0 für Esc), nicht \"" + n + "\""};
+  return static_cast<int>(*nummer);
+}
+
+// --keys shift,ctrl,alt: the keys held, added to `tasten`.
+void tasten_lesen(const std::string& wert, std::vector<plat::ui::Taste>& tasten) {
+  std::string liste = wert + ",";
+  for (std::size_t a = 0, e; (e = liste.find(',', a)) != std::string::npos; a = e + 1) {
+    const std::string t = liste.substr(a, e - a);
+    if (t == "shift")
+      tasten.push_back(plat::ui::Taste::Shift);
+    else if (t == "ctrl")
+      tasten.push_back(plat::ui::Taste::Ctrl);
+    else if (t == "alt")
+      tasten.push_back(plat::ui::Taste::Alt);
+    else if (!t.empty())
+      throw Fehler{"--keys kennt shift, ctrl und alt, nicht \"" + t + "\""};
+  }
+}
+
 Optionen lies_optionen(int argc, char** argv) {
   Optionen o;
   bool datenordner = false;
@@ -84,64 +147,15 @@ Optionen lies_optionen(int argc, char** argv) {
       o.host.datenordner = wert(arg, "--data");
       datenordner = true;
     } else if (ist(arg, "--case")) {
-      const std::string n = wert(arg, "--case");
-      std::size_t ende = 0;
-      long fall = 0;
-      try {
-        fall = std::stol(n, &ende);
-      } catch (const std::exception&) {
-        ende = 0;
-      }
-      if (n.empty() || ende != n.size())
-        throw Fehler{"--case erwartet eine Fallnummer, nicht \"" + n + "\""};
-      o.host.fall = fall;
+      o.host.fall = fallnummer(wert(arg, "--case"));
     } else if (ist(arg, "--set")) {
-      const std::string s = wert(arg, "--set");
-      const auto gleich = s.find('=');
-      if (gleich == std::string::npos || gleich == 0)
-        throw Fehler{"--set erwartet NAME=WERT, nicht \"" + s + "\""};
-      const std::string name = s.substr(0, gleich);
-      const bool gueltig =
-          (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_') &&
-          std::all_of(name.begin(), name.end(), [](char c) {
-            return (c & 0x80) == 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-          });
-      if (!gueltig) throw Fehler{"--set: \"" + name + "\" ist kein Variablenname"};
-      o.host.setzen.emplace_back(cp850(s.substr(0, gleich), "--set"),
-                                 cp850(s.substr(gleich + 1), "--set"));
+      o.host.setzen.push_back(zuweisung(wert(arg, "--set")));
     } else if (ist(arg, "--answer")) {
-      const std::string a = wert(arg, "--answer");
-      if (a == "yes" || a == "ja")
-        o.antworten.push_back(true);
-      else if (a == "no" || a == "nein")
-        o.antworten.push_back(false);
-      else
-        throw Fehler{"--answer erwartet yes oder no, nicht \"" + a + "\""};
+      o.antworten.push_back(antwort(wert(arg, "--answer")));
     } else if (ist(arg, "--choose")) {
-      const std::string n = wert(arg, "--choose");
-      std::size_t ende = 0;
-      long nummer = -1;
-      try {
-        nummer = std::stol(n, &ende);
-      } catch (const std::exception&) {
-        ende = 0;
-      }
-      if (n.empty() || ende != n.size() || nummer < 0 || nummer > 1000000)
-        throw Fehler{"--choose erwartet eine Eintragsnummer (0 für Esc), nicht \"" + n + "\""};
-      o.wahlen.push_back(static_cast<int>(nummer));
+      o.wahlen.push_back(wahl(wert(arg, "--choose")));
     } else if (ist(arg, "--keys")) {
-      std::string liste = wert(arg, "--keys") + ",";
-      for (std::size_t a = 0, e; (e = liste.find(',', a)) != std::string::npos; a = e + 1) {
-        const std::string t = liste.substr(a, e - a);
-        if (t == "shift")
-          o.tasten.push_back(plat::ui::Taste::Shift);
-        else if (t == "ctrl")
-          o.tasten.push_back(plat::ui::Taste::Ctrl);
-        else if (t == "alt")
-          o.tasten.push_back(plat::ui::Taste::Alt);
-        else if (!t.empty())
-          throw Fehler{"--keys kennt shift, ctrl und alt, nicht \"" + t + "\""};
-      }
+      tasten_lesen(wert(arg, "--keys"), o.tasten);
     } else if (arg == "--help" || arg == "-h") {
       hilfe(std::cout);
       std::exit(kErfolg);

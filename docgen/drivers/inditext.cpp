@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -92,13 +93,14 @@ std::string mail_empfaenger(std::string cMail_Adr, bool mit_fallfeld) {
   return cMail_Adr;
 }
 
-// Alt held: the index and the template open in the text editor (an ODT
-// template in Writer) instead of a document being made.
+// Alt held: the index and the template open in the text editor instead of
+// a document being made; a template that is no text (`vorlage_als_text`
+// false) opens in Writer.
 void bearbeiten(const std::string& cDatver, const std::string& index_pfad, const std::string& cFile,
-                bool v01) {
+                bool vorlage_als_text) {
   const std::string cComCom = plat::rt::variablen_text("cComCom");
   office::starte(cComCom, office::notepad(index_pfad), true);
-  if (v01 || gross_endet(cFile, ".TXT")) {
+  if (vorlage_als_text) {
     office::starte(cComCom, office::notepad(cDatver + cFile), true);
     const std::string vorlage = plat::files::lies_datei(cDatver + cFile).value_or("");
     if (vorlage.find(")\r") != std::string::npos || vorlage.find(")\n") != std::string::npos)
@@ -209,170 +211,169 @@ std::optional<std::string> vorlage_lesen(const std::string& pfad, const std::str
   return inhalt;
 }
 
-bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
-  // No document for a case whose record is deleted.
-  if (fall::geloescht_gemeldet()) return false;
-  plat::rt::Rahmen rahmen;
-  // Shift, Ctrl and Alt held at the choice count as held for this run.
-  const ui::WahlTastenRahmen tasten;
-  const std::string cDatver = plat::rt::variablen_text("cDatver");
-  const std::string cFAV = cFAV_wert.ist_text() ? cFAV_wert.text() : std::string();
-  const std::string cFAVp = cFAV.substr(0, 1);
-  const std::string index_name = v01 ? "Inditext.txt" : "Inditext" + cFAVp + ".txt";
-  const std::string index_pfad = cDatver + cFAV + index_name;
+// What a run knows before the choice: the data folder, the document folder
+// ("F\"), its letter ("F") and the name of its index.
+struct Lauf {
+  std::string cDatver;
+  std::string cFAV;
+  std::string cFAVp;
+  std::string index_name;
 
-  // 1. The index and the run variables.
-  const std::optional<std::string> index = plat::files::lies_datei(index_pfad);
-  drivers::erzeuge_buero_variablen(rahmen);
-  if (!v01) {
-    rahmen.erzeuge("cAusfuell", Value("PDF"));
-    rahmen.erzeuge("cVariable", Value(""));
-    for (const char* name : {"cFormularPNG", "cFormularJPG", "cFormularPDF", "cFormularDOC"})
-      rahmen.erzeuge(name, Value(""));
-    rahmen.erzeuge("cFAVp", Value(cFAVp));
-    rahmen.erzeuge("cMA", Value(""));
-    if (ist_vozu()) {
-      if (auto b = drivers::buero_aus_stadttabelle(
-              plat::rt::variablen_text("cSystem"),
-              plat::rt::variablen_text("za05x") + plat::rt::variablen_text("za05"))) {
-        plat::rt::setze_variable("cBuero", Value(b->cBuero));
-        plat::rt::setze_variable("cRufnummer", Value(b->cRufnummer));
-      }
-    }
-  }
-  if (!index) {
-    meldung("Die Liste der Dokumente " + index_pfad + " l\x84sst sich nicht lesen!");
-    return false;
-  }
+  std::string index_pfad() const { return cDatver + cFAV + index_name; }
+};
 
-  // 2. The choice. The lines go to the list window as the index holds them
-  // (Windows-1252); the window hands the chosen one back as program text.
+Lauf lauf_fuer(const Value& cFAV_wert) {
+  Lauf lauf;
+  lauf.cDatver = plat::rt::variablen_text("cDatver");
+  lauf.cFAV = cFAV_wert.ist_text() ? cFAV_wert.text() : std::string();
+  lauf.cFAVp = lauf.cFAV.substr(0, 1);
+  return lauf;
+}
+
+// The line the user chose and where it stands ("Zeile 3 von inditextF.txt").
+struct Wahl {
+  drivers::IndexEintrag e;
+  std::string zeile_im_index;
+};
+
+// The list window over the lines of the index. The lines go to it as the
+// index holds them (Windows-1252); the window hands the chosen one back as
+// program text, which also goes to the host's cFormName. 0 when none is
+// chosen.
+int waehle(const std::string& index, QWidget* oDlg1, std::string& cFormName) {
   plat::rt::Array zeilen;
-  for (std::string& z : drivers::index_zeilen(*index)) zeilen.emplace_back(std::move(z));
-  std::string cFormName;
+  for (std::string& z : drivers::index_zeilen(index)) zeilen.emplace_back(std::move(z));
   // The converter starts while the clerk chooses.
   office::wandler_vorstarten();
   const int nummer = ListboxFenster(Value::liste(std::move(zeilen)), oDlg1, cFormName, Value(0.9));
   if (Value* host = plat::rt::finde_variable("cFormName")) *host = Value(cFormName);
-  if (nummer == 0) return false;
+  return nummer;
+}
 
-  // 3. The fields of the chosen line.
+// The fields of the chosen line; nullopt after a message when it names no
+// template or leads out of the data folder.
+std::optional<Wahl> zeile_lesen(const Lauf& lauf, const std::string& cFormName, int nummer) {
   if (alltrim(cFormName).empty()) {
     meldung("Der gew\x84hlte Eintrag nennt keine Vorlage.");
-    return false;
+    return std::nullopt;
   }
-  drivers::IndexEintrag e = drivers::zerlege_zeile(cFormName, cFAV);
+  drivers::IndexEintrag e = drivers::zerlege_zeile(cFormName, lauf.cFAV);
   if (auto hinaus = drivers::fuehrt_hinaus(e)) {
-    meldung("Die Zeile " + std::to_string(nummer) + " von " + index_name + " (" + cFormName +
+    meldung("Die Zeile " + std::to_string(nummer) + " von " + lauf.index_name + " (" + cFormName +
             ") f\x81hrt aus dem Datenordner hinaus: " + *hinaus +
             "\r\nEs wird nichts geschrieben.");
+    return std::nullopt;
+  }
+  return Wahl{std::move(e), "Zeile " + std::to_string(nummer) + " von " + lauf.index_name};
+}
+
+// The index, the choice and the chosen line; nullopt when the run ends there
+// (the index cannot be read, Esc, or a line that cannot be used).
+std::optional<Wahl> index_und_wahl(const Lauf& lauf, QWidget* oDlg1) {
+  const std::optional<std::string> index = plat::files::lies_datei(lauf.index_pfad());
+  if (!index) {
+    meldung("Die Liste der Dokumente " + lauf.index_pfad() + " l\x84sst sich nicht lesen!");
+    return std::nullopt;
+  }
+  std::string cFormName;
+  const int nummer = waehle(*index, oDlg1, cFormName);
+  if (nummer == 0) return std::nullopt;
+  return zeile_lesen(lauf, cFormName, nummer);
+}
+
+// The run variables of Inditext_1; the program of several offices
+// ("VOZU") takes the office of the case from its table of offices.
+drivers::Laufwerte laufwerte_1(const Lauf& lauf) {
+  drivers::Laufwerte w;
+  w.cFAVp = lauf.cFAVp;
+  if (ist_vozu())
+    w.buero = drivers::buero_aus_stadttabelle(
+        plat::rt::variablen_text("cSystem"),
+        plat::rt::variablen_text("za05x") + plat::rt::variablen_text("za05"));
+  return w;
+}
+
+// An ODT template goes to Writer with the case exported for it.
+bool odt_dokument(const Lauf& lauf, const Wahl& wahl) {
+  const drivers::IndexEintrag& e = wahl.e;
+  const std::string dera = "C:\\DERA\\" + e.cFile;
+  if (!plat::files::datei_existiert(dera) &&
+      !vorlage_lesen(lauf.cDatver + e.cFile, wahl.zeile_im_index))
     return false;
-  }
+  if (!FExport()) meldung("Daten-Export hat nicht geklappt!");
+  layout::Dokumentparameter p = ohne_seite(e);
+  p.cMail_Adr = e.cMail_Adr;
+  p.cMail_Betr = e.cMail_Betr;
+  return forms::odt_form(p);
+}
 
-  // 4. The mail recipient.
-  e.cMail_Adr = mail_empfaenger(e.cMail_Adr, !v01);
-  const std::string zeile_im_index = "Zeile " + std::to_string(nummer) + " von " + index_name;
+// The backgrounds each driver turns into a page image.
+const Umwandlung kSeitenbilder_1[] = {
+    {".JPG", "ORIGINAL.JPG", "cFormularJPG", office::kWriter},
+    {".PDF", "ORIGINAL.PDF", "cFormularPDF", office::kDraw},
+    {".DOC", nullptr, "cFormularDOC", office::kWriter},
+    {".ODT", nullptr, "cFormularDOC", office::kWriter},
+};
+const Umwandlung kSeitenbilder_01[] = {
+    {".PDF", "ORIGINAL.PDF", "cFormularPDF", office::kDraw},
+    {".DOC", nullptr, "cFormularDOC", office::kWriter},
+};
 
-  // 5. Alt: edit instead of making a document.
-  if (ui::gehalten(ui::Taste::Alt)) {
-    bearbeiten(cDatver, index_pfad, e.cFile, v01);
-    return false;
-  }
+// A background that is no PNG yet becomes one, once, in the folder `ordner`;
+// then the background is named as it stands on disk.
+void seitenbild(std::string& cFormular, std::span<const Umwandlung> arten,
+                const std::string& cDatver, const std::string& ordner) {
+  for (const Umwandlung& u : arten) umwandeln(cFormular, u, cDatver, "\"" + ordner + "\"");
+  if (plat::files::datei_existiert(cDatver + cFormular))
+    cFormular = wie_auf_der_platte(cDatver, cFormular);
+}
 
-  if (!v01) {
-    // 6. No background: none given, not there, or Shift for the content alone.
-    if (!plat::files::datei_existiert(cDatver + e.cFormular) || ui::gehalten(ui::Taste::Shift))
-      e.cFormular.clear();
-
-    // 7. ODT templates go to Writer with the case exported for it.
-    if (gross_endet(e.cFile, ".ODT")) {
-      const std::string dera = "C:\\DERA\\" + e.cFile;
-      if (!plat::files::datei_existiert(dera) && !vorlage_lesen(cDatver + e.cFile, zeile_im_index))
-        return false;
-      if (!FExport()) meldung("Daten-Export hat nicht geklappt!");
-      layout::Dokumentparameter p = ohne_seite(e);
-      p.cMail_Adr = e.cMail_Adr;
-      p.cMail_Betr = e.cMail_Betr;
-      return forms::odt_form(p);
-    }
-  }
-
-  // The template must be there before anything is made from it.
-  const std::optional<std::string> vorlage = vorlage_lesen(cDatver + e.cFile, zeile_im_index);
-  if (!vorlage) return false;
-
-  // 8. A background that is no PNG yet becomes one, once.
-  if (!v01) {
-    const Umwandlung arten[] = {
-        {".JPG", "ORIGINAL.JPG", "cFormularJPG", office::kWriter},
-        {".PDF", "ORIGINAL.PDF", "cFormularPDF", office::kDraw},
-        {".DOC", nullptr, "cFormularDOC", office::kWriter},
-        {".ODT", nullptr, "cFormularDOC", office::kWriter},
-    };
-    for (const Umwandlung& u : arten)
-      umwandeln(e.cFormular, u, cDatver, "\"" + cDatver + cFAVp + "\"");
-  } else {
-    const Umwandlung arten[] = {
-        {".PDF", "ORIGINAL.PDF", "cFormularPDF", office::kDraw},
-        {".DOC", nullptr, "cFormularDOC", office::kWriter},
-    };
-    // This variant always writes the page image into the folder "F".
-    for (const Umwandlung& u : arten) umwandeln(e.cFormular, u, cDatver, "\"" + cDatver + "F\"");
-  }
-  if (plat::files::datei_existiert(cDatver + e.cFormular))
-    e.cFormular = wie_auf_der_platte(cDatver, e.cFormular);
-
-  // 9. The template, from Windows-1252 into program text.
-  std::string inhalt;
+// The template, from Windows-1252 into program text; nullopt after a message
+// naming the character the program cannot hold and its place.
+std::optional<std::string> als_programmtext(const std::string& vorlage, const std::string& pfad) {
   try {
-    inhalt = tx::cp1252_to_cp850(*vorlage);
+    return tx::cp1252_to_cp850(vorlage);
   } catch (const tx::ConversionError& f) {
-    meldung("Die Vorlage " + cDatver + e.cFile + " enth\x84lt in " +
-            tx::stelle_text(tx::textstelle(*vorlage, f.position(), tx::CodePage::Cp1252)) +
-            " das Zeichen " + tx::zeichen_name(*vorlage, f.position(), tx::CodePage::Cp1252) +
+    meldung("Die Vorlage " + pfad + " enth\x84lt in " +
+            tx::stelle_text(tx::textstelle(vorlage, f.position(), tx::CodePage::Cp1252)) +
+            " das Zeichen " + tx::zeichen_name(vorlage, f.position(), tx::CodePage::Cp1252) +
             ", das das Programm nicht darstellen kann.\r\nEs wird kein Dokument geschrieben.");
-    return false;
+    return std::nullopt;
   }
+}
 
-  // 10. to 12. Filling. Faulty placeholders are reported with their place in
-  // the template.
-  placeholders::Vorlage vorlage_ort(cDatver + e.cFile, inhalt);
+// Running text has line height 0; everything else is a definition of
+// positioned fields.
+bool ist_fliesstext(const drivers::IndexEintrag& e) { return val(e.cZeileCM) == 0; }
+
+// The filling mode cAusfuell shows to the templates, and the layout uses.
+void setze_ausfuellung(const char* cAusfuell) {
+  plat::rt::setze_variable("cAusfuell", Value(cAusfuell));
+}
+
+// The positioned fields filled by the layout, in the mode cAusfuell holds
+// now ("PDF" in Inditext_1 unless its first placeholder decides otherwise;
+// the host's in Inditext_01).
+std::string positioniert(const std::string& inhalt, const drivers::IndexEintrag& e,
+                         placeholders::Vorlage& ort) {
   std::string cContainer;
-  const bool fliesstext = val(e.cZeileCM) == 0;
-  // The filling mode of the layout: the one the run variable cAusfuell holds
-  // now ("PDF" in Inditext_1; the host's in Inditext_01), or the one decided
-  // below, which cAusfuell then shows to the templates as well.
-  layout::Ausfuellung modus = layout::ausfuellung(plat::rt::variablen_text("cAusfuell"));
-  const auto setze_modus = [&](const char* cAusfuell) {
-    plat::rt::setze_variable("cAusfuell", Value(cAusfuell));
-    modus = layout::ausfuellung(cAusfuell);
-  };
-  const auto positioniert = [&] {
-    layout::positioniere(inhalt, cContainer, e.cFont, e.cFSize, e.cZeileCM, layout::Variante::k1,
-                         modus, &vorlage_ort);
-  };
-  if (!v01) {
-    const drivers::ErsterPlatzhalter erster = drivers::erster_platzhalter(inhalt);
-    plat::rt::setze_variable("cVariable", Value(erster.cVariable));
-    if (ist_vozu() && erster.positionen < 3) {
-      if (erster.cVariable == "''") {
-        setze_modus("HTML");
-        positioniert();
-      }
-      // This form goes out without a mail recipient and subject.
-      layout::Dokumentparameter p = mit_seite(e, cContainer);
-      p.cMail_Adr.clear();
-      p.cMail_Betr.clear();
-      return forms::html_form(forms::FormVariante::Form1, p);
-    }
-    if (!fliesstext) setze_modus(erster.cVariable == "''" ? "HTML" : "PDF");
-  }
-  if (fliesstext)
-    cContainer = placeholders::ersetze(inhalt, &vorlage_ort);
-  else
-    positioniert();
+  layout::positioniere(inhalt, cContainer, e.cFont, e.cFSize, e.cZeileCM, layout::Variante::k1,
+                       layout::ausfuellung(plat::rt::variablen_text("cAusfuell")), &ort);
+  return cContainer;
+}
 
-  // 13. The document: with Shift the content as a letter, else the form.
+// The filled body: running text through the placeholder replacement, else
+// through the layout. Faulty placeholders are reported with their place in
+// the template `pfad`.
+std::string fuelle(const std::string& inhalt, const drivers::IndexEintrag& e,
+                   const std::string& pfad) {
+  placeholders::Vorlage ort(pfad, inhalt);
+  if (ist_fliesstext(e)) return placeholders::ersetze(inhalt, &ort);
+  return positioniert(inhalt, e, ort);
+}
+
+// The document: with Shift the content as a letter, else the form.
+bool dokument(const drivers::IndexEintrag& e, const std::string& cContainer) {
   layout::Dokumentparameter p = mit_seite(e, cContainer);
   if (ui::gehalten(ui::Taste::Shift)) {
     p.cFile = cContainer;
@@ -381,10 +382,91 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   return forms::html_form(forms::FormVariante::Form1, p);
 }
 
+// In the program of several offices a template whose first placeholder has
+// fewer than three positions goes out as a form without mail recipient and
+// subject: filled in the HTML mode when that placeholder is '', else empty.
+bool vozu_formular(drivers::IndexEintrag e, const std::string& inhalt, const std::string& pfad,
+                   const drivers::ErsterPlatzhalter& erster) {
+  std::string cContainer;
+  if (erster.cVariable == "''") {
+    setze_ausfuellung("HTML");
+    placeholders::Vorlage ort(pfad, inhalt);
+    cContainer = positioniert(inhalt, e, ort);
+  }
+  e.cMail_Adr.clear();
+  e.cMail_Betr.clear();
+  return forms::html_form(forms::FormVariante::Form1, mit_seite(e, cContainer));
+}
+
+// Inditext_1 decides the filling mode by the template's first placeholder,
+// which cVariable shows to the template.
+bool fuellen_nach_erstem_platzhalter(const drivers::IndexEintrag& e, const std::string& inhalt,
+                                     const std::string& pfad) {
+  const drivers::ErsterPlatzhalter erster = drivers::erster_platzhalter(inhalt);
+  plat::rt::setze_variable("cVariable", Value(erster.cVariable));
+  if (ist_vozu() && erster.positionen < 3) return vozu_formular(e, inhalt, pfad, erster);
+  if (!ist_fliesstext(e)) setze_ausfuellung(erster.cVariable == "''" ? "HTML" : "PDF");
+  return dokument(e, fuelle(inhalt, e, pfad));
+}
+
 }  // namespace
 
-bool Inditext_1(QWidget* oDlg1, const Value& cFAV) { return fuehre_aus(oDlg1, cFAV, false); }
+bool Inditext_1(QWidget* oDlg1, const Value& cFAV) {
+  // No document for a case whose record is deleted.
+  if (fall::geloescht_gemeldet()) return false;
+  plat::rt::Rahmen rahmen;
+  // Shift, Ctrl and Alt held at the choice count as held for this run.
+  const ui::WahlTastenRahmen tasten;
+  Lauf lauf = lauf_fuer(cFAV);
+  lauf.index_name = "Inditext" + lauf.cFAVp + ".txt";
+  drivers::erzeuge_laufvariablen(rahmen, laufwerte_1(lauf));
+  std::optional<Wahl> wahl = index_und_wahl(lauf, oDlg1);
+  if (!wahl) return false;
+  drivers::IndexEintrag& e = wahl->e;
+  e.cMail_Adr = mail_empfaenger(e.cMail_Adr, /*mit_fallfeld=*/true);
+  if (ui::gehalten(ui::Taste::Alt)) {
+    bearbeiten(lauf.cDatver, lauf.index_pfad(), e.cFile, gross_endet(e.cFile, ".TXT"));
+    return false;
+  }
+  // No background: none given, not there, or Shift for the content alone.
+  if (!plat::files::datei_existiert(lauf.cDatver + e.cFormular) || ui::gehalten(ui::Taste::Shift))
+    e.cFormular.clear();
+  if (gross_endet(e.cFile, ".ODT")) return odt_dokument(lauf, *wahl);
 
-bool Inditext_01(QWidget* oDlg1, const Value& cFAV) { return fuehre_aus(oDlg1, cFAV, true); }
+  // The template must be there before anything is made from it.
+  const std::string pfad = lauf.cDatver + e.cFile;
+  const std::optional<std::string> vorlage = vorlage_lesen(pfad, wahl->zeile_im_index);
+  if (!vorlage) return false;
+  seitenbild(e.cFormular, kSeitenbilder_1, lauf.cDatver, lauf.cDatver + lauf.cFAVp);
+  const std::optional<std::string> inhalt = als_programmtext(*vorlage, pfad);
+  if (!inhalt) return false;
+  return fuellen_nach_erstem_platzhalter(e, *inhalt, pfad);
+}
+
+bool Inditext_01(QWidget* oDlg1, const Value& cFAV) {
+  if (fall::geloescht_gemeldet()) return false;
+  plat::rt::Rahmen rahmen;
+  const ui::WahlTastenRahmen tasten;
+  Lauf lauf = lauf_fuer(cFAV);
+  lauf.index_name = "Inditext.txt";
+  drivers::erzeuge_buero_variablen(rahmen);
+  std::optional<Wahl> wahl = index_und_wahl(lauf, oDlg1);
+  if (!wahl) return false;
+  drivers::IndexEintrag& e = wahl->e;
+  e.cMail_Adr = mail_empfaenger(e.cMail_Adr, /*mit_fallfeld=*/false);
+  if (ui::gehalten(ui::Taste::Alt)) {
+    bearbeiten(lauf.cDatver, lauf.index_pfad(), e.cFile, /*vorlage_als_text=*/true);
+    return false;
+  }
+  // The background stays as the line names it, also with Shift; no ODT.
+  const std::string pfad = lauf.cDatver + e.cFile;
+  const std::optional<std::string> vorlage = vorlage_lesen(pfad, wahl->zeile_im_index);
+  if (!vorlage) return false;
+  // This variant always writes the page image into the folder "F".
+  seitenbild(e.cFormular, kSeitenbilder_01, lauf.cDatver, lauf.cDatver + "F");
+  const std::optional<std::string> inhalt = als_programmtext(*vorlage, pfad);
+  if (!inhalt) return false;
+  return dokument(e, fuelle(*inhalt, e, pfad));
+}
 
 }  // namespace docgen

@@ -283,21 +283,9 @@ std::vector<Befund> pruefe_index(const fs::path& datei, const std::string& inhal
   return befunde;
 }
 
-}  // namespace
-
-std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes,
-                                   const std::string& name, bool mit_fall) {
-  std::vector<Befund> befunde;
-  const auto am_anfang = [&](std::string text) { befunde.push_back({1, 1, std::move(text)}); };
-  const std::string datei_name = gross(program_text(datei.filename().string()));
-
-  // An ODT template is the word processor's: it must be one (a zip package).
-  if (endet_mit(datei_name, ".ODT")) {
-    if (bytes.substr(0, 2) != "PK") am_anfang("Die Datei ist keine ODT-Datei.");
-    return befunde;
-  }
-
-  // The code page: every character the program cannot hold.
+// The template as program text. Every character the program cannot hold is
+// a finding at its place and is read as "?".
+std::string programmtext(std::string_view bytes, std::vector<Befund>& befunde) {
   std::string roh(bytes);
   std::string inhalt;
   for (;;) {
@@ -314,39 +302,32 @@ std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes
       roh[f.position()] = '?';
     }
   }
+  return inhalt;
+}
 
-  if (datei_name.rfind("INDITEXT", 0) == 0 && endet_mit(datei_name, ".TXT")) {
-    std::vector<Befund> index = pruefe_index(datei, inhalt);
-    befunde.insert(befunde.end(), index.begin(), index.end());
-    return befunde;
-  }
+// Background and font of the index line that names the template, found at
+// its start.
+void pruefe_indexzeile(const Indexzeile& zeile, const fs::path& ordner,
+                       std::vector<Befund>& befunde) {
+  const auto am_anfang = [&](std::string text) { befunde.push_back({1, 1, std::move(text)}); };
+  const std::string hintergrund(alltrim(zeile.eintrag.cFormular));
+  if (!hintergrund.empty() && !im_ordner(ordner, hintergrund))
+    am_anfang("Der Hintergrund " + hintergrund + " (" + zeile.wo + ") fehlt.");
+  if (auto s = fehlende_schrift(alltrim(zeile.eintrag.cFont)))
+    am_anfang(*s + " (" + zeile.wo + ")");
+}
 
-  // Letter or form, font and line height: as the driver takes them.
-  const std::optional<Indexzeile> zeile = index_zeile(datei);
-  IndexEintrag e = zeile ? zeile->eintrag : IndexEintrag();
-  const ErsterPlatzhalter erster = erster_platzhalter(inhalt);
-  const bool form = zeile ? val(e.cZeileCM) != 0 : erster.positionen >= 2;
-  if (zeile) {
-    const std::string hintergrund(alltrim(e.cFormular));
-    if (!hintergrund.empty() && !im_ordner(datei.parent_path(), hintergrund))
-      am_anfang("Der Hintergrund " + hintergrund + " (" + zeile->wo + ") fehlt.");
-    if (auto s = fehlende_schrift(alltrim(e.cFont))) am_anfang(*s + " (" + zeile->wo + ")");
-  }
+// What the run said: its findings, and the messages it showed with the
+// placeholder being read.
+struct Probelauf {
+  std::vector<Befund> befunde;
+  std::vector<std::pair<std::size_t, std::string>> meldungen;
+};
 
-  rt::Rahmen rahmen;
-  erzeuge_buero_variablen(rahmen);
-  rahmen.erzeuge("cAusfuell", rt::Value(form && erster.cVariable == "''" ? "HTML" : "PDF"));
-  rahmen.erzeuge("cVariable", rt::Value(erster.cVariable));
-  for (const char* n : {"cFormularPNG", "cFormularJPG", "cFormularPDF", "cFormularDOC", "cMA"})
-    rahmen.erzeuge(n, rt::Value(""));
-  rahmen.erzeuge("cFAVp",
-                 rt::Value(program_text(datei.parent_path().filename().string()).substr(0, 1)));
-
-  // Names and what else shows without the case.
-  std::vector<std::pair<std::size_t, std::string>> namen =
-      Namenspruefung(inhalt, form, datei.parent_path()).laufen();
-
-  // The run as the driver makes it.
+// The run as the driver makes it, with the messages taken instead of shown
+// and no line in the error log.
+Probelauf probelauf(const std::string& inhalt, const std::string& name, const IndexEintrag& e,
+                    bool form) {
   placeholders::Vorlage v(name, inhalt);
   v.meldungen = false;
   Aufzeichner aufzeichner(v);
@@ -366,7 +347,13 @@ std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes
     } catch (const plat::ui::KeineWahl&) {
     }
   }
-  std::vector<Befund> lauf = v.befunde();
+  return {v.befunde(), std::move(aufzeichner.meldungen)};
+}
+
+// The findings of the name check, each at its place in `inhalt`, added to
+// those of the run.
+void namen_dazu(std::vector<Befund>& lauf, std::vector<std::pair<std::size_t, std::string>>& namen,
+                const std::string& inhalt) {
   // What the run said of a placeholder is not said twice, and a placeholder
   // the run found cut short or unreadable has no names worth naming.
   const auto gemeldet = [&, n = lauf.size()](const tx::Textstelle& s, const std::string& text) {
@@ -381,27 +368,87 @@ std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes
     const tx::Textstelle s = tx::textstelle(inhalt, stelle, tx::CodePage::Cp850);
     if (!gemeldet(s, text)) lauf.push_back({s.zeile, s.spalte, std::move(text)});
   }
-  if (mit_fall) {
-    for (auto& [stelle, text] : aufzeichner.meldungen) {
-      // One line: each run of line breaks becomes one blank.
-      std::string zeile_text;
-      for (const char c : text) {
-        const bool umbruch = c == '\r' || c == '\n';
-        if (!umbruch)
-          zeile_text += c;
-        else if (!zeile_text.empty() && zeile_text.back() != ' ')
-          zeile_text += ' ';
-      }
-      const tx::Textstelle s =
-          stelle == npos ? tx::Textstelle{} : tx::textstelle(inhalt, stelle, tx::CodePage::Cp850);
-      // An error whose cause is already named there is not named again.
-      const bool schon = std::any_of(lauf.begin(), lauf.end(), [&](const Befund& b) {
-        return b.zeile == s.zeile && b.spalte == s.spalte && zeile_text.find(b.text) != npos;
-      });
-      if (!schon) lauf.push_back({s.zeile, s.spalte, std::move(zeile_text)});
-    }
+}
+
+// One line: each run of line breaks becomes one blank.
+std::string eine_zeile(const std::string& text) {
+  std::string zeile_text;
+  for (const char c : text) {
+    const bool umbruch = c == '\r' || c == '\n';
+    if (!umbruch)
+      zeile_text += c;
+    else if (!zeile_text.empty() && zeile_text.back() != ' ')
+      zeile_text += ' ';
   }
-  befunde.insert(befunde.end(), lauf.begin(), lauf.end());
+  return zeile_text;
+}
+
+// The messages the run showed, at their placeholder, added to the findings.
+void meldungen_dazu(std::vector<Befund>& lauf,
+                    const std::vector<std::pair<std::size_t, std::string>>& meldungen,
+                    const std::string& inhalt) {
+  for (const auto& [stelle, text] : meldungen) {
+    std::string zeile_text = eine_zeile(text);
+    const tx::Textstelle s =
+        stelle == npos ? tx::Textstelle{} : tx::textstelle(inhalt, stelle, tx::CodePage::Cp850);
+    // An error whose cause is already named there is not named again.
+    const bool schon = std::any_of(lauf.begin(), lauf.end(), [&](const Befund& b) {
+      return b.zeile == s.zeile && b.spalte == s.spalte && zeile_text.find(b.text) != npos;
+    });
+    if (!schon) lauf.push_back({s.zeile, s.spalte, std::move(zeile_text)});
+  }
+}
+
+// A letter or form template, read as the driver reads it: its index line,
+// the names of its placeholders, and the run itself.
+std::vector<Befund> pruefe_text(const fs::path& datei, const std::string& inhalt,
+                                const std::string& name, bool mit_fall) {
+  std::vector<Befund> befunde;
+  // Letter or form, font and line height: as the driver takes them.
+  const std::optional<Indexzeile> zeile = index_zeile(datei);
+  const IndexEintrag e = zeile ? zeile->eintrag : IndexEintrag();
+  const ErsterPlatzhalter erster = erster_platzhalter(inhalt);
+  const bool form = zeile ? val(e.cZeileCM) != 0 : erster.positionen >= 2;
+  if (zeile) pruefe_indexzeile(*zeile, datei.parent_path(), befunde);
+
+  rt::Rahmen rahmen;
+  Laufwerte werte;
+  werte.cAusfuell = form && erster.cVariable == "''" ? "HTML" : "PDF";
+  werte.cVariable = erster.cVariable;
+  werte.cFAVp = program_text(datei.parent_path().filename().string()).substr(0, 1);
+  erzeuge_laufvariablen(rahmen, werte);
+
+  // Names and what else shows without the case.
+  std::vector<std::pair<std::size_t, std::string>> namen =
+      Namenspruefung(inhalt, form, datei.parent_path()).laufen();
+  Probelauf lauf = probelauf(inhalt, name, e, form);
+  namen_dazu(lauf.befunde, namen, inhalt);
+  if (mit_fall) meldungen_dazu(lauf.befunde, lauf.meldungen, inhalt);
+  befunde.insert(befunde.end(), lauf.befunde.begin(), lauf.befunde.end());
+  return befunde;
+}
+
+}  // namespace
+
+std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes,
+                                   const std::string& name, bool mit_fall) {
+  std::vector<Befund> befunde;
+  const std::string datei_name = gross(program_text(datei.filename().string()));
+
+  // An ODT template is the word processor's: it must be one (a zip package).
+  if (endet_mit(datei_name, ".ODT")) {
+    if (bytes.substr(0, 2) != "PK") befunde.push_back({1, 1, "Die Datei ist keine ODT-Datei."});
+    return befunde;
+  }
+
+  const std::string inhalt = programmtext(bytes, befunde);
+  if (datei_name.rfind("INDITEXT", 0) == 0 && endet_mit(datei_name, ".TXT")) {
+    std::vector<Befund> index = pruefe_index(datei, inhalt);
+    befunde.insert(befunde.end(), index.begin(), index.end());
+    return befunde;
+  }
+  std::vector<Befund> text = pruefe_text(datei, inhalt, name, mit_fall);
+  befunde.insert(befunde.end(), text.begin(), text.end());
   std::stable_sort(befunde.begin(), befunde.end(), [](const Befund& a, const Befund& b) {
     return a.zeile != b.zeile ? a.zeile < b.zeile : a.spalte < b.spalte;
   });

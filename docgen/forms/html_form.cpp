@@ -5,6 +5,7 @@
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
+#include "docgen/forms/formlauf.h"
 #include "docgen/forms/formulare.h"
 #include "docgen/forms/vorhandene.h"
 #include "docgen/forms/zustellung.h"
@@ -35,6 +36,46 @@ std::string ersetze_erstes(std::string s, char was, char durch) {
   return s;
 }
 
+// The values of the document's skeleton around the body.
+SkelettWerte skelett_werte(const std::string& name, const Seitengroesse& groesse,
+                           const std::string& bildpfad, const layout::Dokumentparameter& p) {
+  SkelettWerte w;
+  w.formname = name;
+  w.buero = plat::rt::variablen_text("cBuero");
+  w.breite = groesse.breite;
+  w.hoehe = groesse.hoehe;
+  w.cFormSeite = p.cFormSeite;
+  w.cFont = p.cFont;
+  w.cFSize = p.cFSize;
+  w.cZeileCM = p.cZeileCM;
+  w.zeile_mm = layout::zeilenhoehe_mm(p.cZeileCM, p.cFSize);
+  w.bildpfad = bildpfad;
+  w.cMail_Adr = p.cMail_Adr;
+  w.cMail_Betr = p.cMail_Betr;
+  return w;
+}
+
+// The document in Windows-1252, written beside the file `datei` and renamed
+// onto it: the file is complete when this returns, so no pause is needed
+// before LibreOffice reads it. nullopt after a message when a character has
+// no Windows-1252 form or the file cannot be written.
+std::optional<std::string> schreibe_html(const std::string& datei, const std::string& text850) {
+  std::string text;
+  try {
+    text = plat::text::cp850_to_cp1252(text850);
+  } catch (const plat::text::ConversionError& f) {
+    plat::ui::benutzer().meldung(
+        "Das Formular " + datei + " enth\x84lt das Zeichen \"" + text850.substr(f.position(), 1) +
+        "\", das es in Windows-1252 nicht gibt. Es wurde nicht geschrieben.");
+    return std::nullopt;
+  }
+  if (const std::string f = plat::files::schreibe_datei_atomar(datei, text); !f.empty()) {
+    plat::ui::benutzer().meldung(f);
+    return std::nullopt;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
@@ -49,13 +90,8 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
   if (fehler) return false;
 
   plat::rt::Rahmen lauf;
-  lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
-  Value& cFilehtml = lauf.erzeuge("cFilehtml", Value(n.datei));
-  Value& cFilepdf = lauf.erzeuge("cFilepdf", Value(n.pdf));
-  lauf.erzeuge("cFilehtmlur", Value(n.datei_ur));
-  lauf.erzeuge("cFilepdfur", Value(n.pdf_ur));
+  Dokumentvariablen namen = erzeuge_dokumentvariablen(lauf, n, "html", p.cMail_Betr);
   lauf.erzeuge("cPPLinks", Value(viewerliste));
-  lauf.erzeuge("cBetreff", Value(p.cMail_Betr));
   const auto body = mail_body(p.cFormular);
   if (!body) return false;
 
@@ -69,51 +105,16 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
     return fertiges_pdf(bildpfad.substr(12), p.cNotiz_Bez);
 
   const bool weiter = vorhandene_html(n);
-  cFilehtml = Value(n.datei);
-  cFilepdf = Value(n.pdf);
+  namen.setze(n);
   if (!weiter || !pdf_frei(n.pdf)) return false;
 
-  SkelettWerte w;
-  w.formname = name;
-  w.buero = plat::rt::variablen_text("cBuero");
-  w.breite = groesse.breite;
-  w.hoehe = groesse.hoehe;
-  w.cFormSeite = p.cFormSeite;
-  w.cFont = p.cFont;
-  w.cFSize = p.cFSize;
-  w.cZeileCM = p.cZeileCM;
-  w.zeile_mm = layout::zeilenhoehe_mm(p.cZeileCM, p.cFSize);
-  w.bildpfad = bildpfad;
-  w.cMail_Adr = p.cMail_Adr;
-  w.cMail_Betr = p.cMail_Betr;
-  const std::string text850 = dokumenttext(variante, w, p.cContainer);
-  std::string text;
-  try {
-    text = plat::text::cp850_to_cp1252(text850);
-  } catch (const plat::text::ConversionError& f) {
-    plat::ui::benutzer().meldung(
-        "Das Formular " + n.datei + " enth\x84lt das Zeichen \"" + text850.substr(f.position(), 1) +
-        "\", das es in Windows-1252 nicht gibt. Es wurde nicht geschrieben.");
-    return false;
-  }
-  // Written beside the file and renamed onto it: the file is complete when
-  // this returns, so no pause is needed before LibreOffice reads it.
-  if (const std::string f = plat::files::schreibe_datei_atomar(n.datei, text); !f.empty()) {
-    plat::ui::benutzer().meldung(f);
-    return false;
-  }
+  const std::optional<std::string> text = schreibe_html(
+      n.datei, dokumenttext(variante, skelett_werte(name, groesse, bildpfad, p), p.cContainer));
+  if (!text) return false;
 
-  Sendung s;
-  s.ordner = n.ordner;
-  s.dokument = n.datei;
-  s.pdf = n.pdf;
-  s.dokumenttext = text;
+  Sendung s = sendung(n, p, *body);
+  s.dokumenttext = *text;
   s.viewerliste = viewerliste;
-  s.mail_adr = p.cMail_Adr;
-  s.mail_betr = p.cMail_Betr;
-  s.mail_body = *body;
-  s.notiz_bez = p.cNotiz_Bez;
-  s.mailprogramm = office::mail_programm();
   return stelle_zu(variante == FormVariante::Form1 ? spalte_html_form() : spalte_html_form_01(), s);
 }
 

@@ -6,6 +6,7 @@
 #include "docgen/fall/geloescht.h"
 #include "docgen/forms/form_gemeinsam.h"
 #include "docgen/forms/form_werte.h"
+#include "docgen/forms/formlauf.h"
 #include "docgen/forms/formulare.h"
 #include "docgen/forms/odt_felder.h"
 #include "docgen/forms/vorhandene.h"
@@ -87,13 +88,8 @@ bool odt_form(const layout::Dokumentparameter& p) {
   const std::string quelle = plat::files::datei_existiert(dera) ? dera : cDatver + p.cFile;
 
   plat::rt::Rahmen lauf;
-  lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
-  Value& cFileODT = lauf.erzeuge("cFileODT", Value(n.datei));
-  Value& cFilepdf = lauf.erzeuge("cFilepdf", Value(n.pdf));
-  lauf.erzeuge("cFileODTur", Value(n.datei_ur));
-  lauf.erzeuge("cFilepdfur", Value(n.pdf_ur));
+  Dokumentvariablen namen = erzeuge_dokumentvariablen(lauf, n, "ODT", p.cMail_Betr);
   lauf.erzeuge("cFilequelle", Value(quelle));
-  lauf.erzeuge("cBetreff", Value(p.cMail_Betr));
   const auto body = mail_body(p.cFormular);
   if (!body) return false;
 
@@ -116,8 +112,7 @@ bool odt_form(const layout::Dokumentparameter& p) {
       // The older day's copy goes on as it is: it holds what the user filled
       // in, which a fresh copy of the template would wipe out.
       auf_tag_setzen(n, *datum);
-      cFileODT = Value(n.datei);
-      cFilepdf = Value(n.pdf);
+      namen.setze(n);
       if (plat::files::in_benutzung(n.datei)) {
         melde_offen(n.datei);
         return false;
@@ -129,16 +124,8 @@ bool odt_form(const layout::Dokumentparameter& p) {
 
   if (!pdf_frei(n.pdf)) return false;
 
-  Sendung s;
-  s.ordner = n.ordner;
-  s.dokument = n.datei;
-  s.pdf = n.pdf;
+  Sendung s = sendung(n, p, *body);
   s.ist_html = false;
-  s.mail_adr = p.cMail_Adr;
-  s.mail_betr = p.cMail_Betr;
-  s.mail_body = *body;
-  s.notiz_bez = p.cNotiz_Bez;
-  s.mailprogramm = office::mail_programm();
   return stelle_zu(spalte_odt_form(), s);
 }
 

@@ -203,37 +203,61 @@ const Spalte& spalte_odt_form() {
   return s;
 }
 
-bool stelle_zu(const Spalte& spalte, const Sendung& s) {
-  // Conversion or editing.
+namespace {
+
+// Conversion or editing: with Ctrl, or when the form has input fields (where
+// the column converts those), the PDF is made and shown; otherwise the
+// document opens in Writer. Whether the document reached the clerk: Writer or
+// a viewer that could not show it has said why (our launchers do, in a window
+// or on standard error); the mail question would then follow as if the clerk
+// had seen the form.
+Gezeigt zeige_dokument(const Spalte& spalte, const Sendung& s) {
   const bool umwandeln =
       gedrueckt(Taste::Ctrl) || (!spalte.nur_mit_ctrl && hat_eingaben(s.dokumenttext));
-  // Whether the document reached the clerk. Writer or a viewer that could
-  // not show it has said why (our launchers do, in a window or on standard
-  // error); the mail question would then follow as if the clerk had seen the
-  // form.
-  bool gezeigt = true;
   if (!umwandeln) {
     const int r =
         office::starte_mit_antwort(office::kWriterWartend, s.dokument, spalte.writer_wartet);
-    if (r != 0) {
-      if (r != plat::process::kProgrammFehler) benutzer().meldung(office::kKeinLibreOffice);
-      gezeigt = false;
-    }
-  } else {
-    office::Umwandlung u{office::kWriter, umwandlung(spalte.umwandlung, s), s.pdf, {}};
-    if (spalte.weitere_umwandlungen) u.danach = weitere_umwandlungen(s);
-    const office::Ausgang a = wandle_zum_pdf(u, true);
-    if (a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet) {
-      const Gezeigt g = zeige_pdf(spalte, s, a == office::Ausgang::Fertig);
-      // A PDF of an earlier case must not go out: the run ends here.
-      if (g == Gezeigt::Abgebrochen) return false;
-      gezeigt = g == Gezeigt::Ja;
-    }
+    if (r == 0) return Gezeigt::Ja;
+    if (r != plat::process::kProgrammFehler) benutzer().meldung(office::kKeinLibreOffice);
+    return Gezeigt::Fehler;
   }
+  office::Umwandlung u{office::kWriter, umwandlung(spalte.umwandlung, s), s.pdf, {}};
+  if (spalte.weitere_umwandlungen) u.danach = weitere_umwandlungen(s);
+  const office::Ausgang a = wandle_zum_pdf(u, true);
+  if (a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet)
+    return zeige_pdf(spalte, s, a == office::Ausgang::Fertig);
+  return Gezeigt::Ja;
+}
 
+// Mails the PDF (made again first where the column wants it); false when the
+// mail composer does not open, which is said (by our launcher, or here when
+// none is installed).
+bool maile(const Spalte& spalte, const Sendung& s) {
+  if (pdf_vor_mail(spalte, s)) {
+    if (s.ist_html) {
+      const std::string fehler = plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext);
+      if (!fehler.empty()) benutzer().meldung(fehler);
+    }
+    wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
+                   false);
+  }
+  const int r = office::starte_mit_antwort(
+      s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf));
+  if (r == 0) return true;
+  if (r != plat::process::kProgrammFehler)
+    benutzer().meldung("Das Mailprogramm " + s.mailprogramm + " ist nicht ordentlich installiert!");
+  return false;
+}
+
+}  // namespace
+
+bool stelle_zu(const Spalte& spalte, const Sendung& s) {
+  const Gezeigt gezeigt = zeige_dokument(spalte, s);
+  // A PDF of an earlier case must not go out: the run ends here.
+  if (gezeigt == Gezeigt::Abgebrochen) return false;
   // A document the clerk could not see is neither offered for mailing nor
   // noted, in whichever program the generator runs.
-  if (!gezeigt) return true;
+  if (gezeigt != Gezeigt::Ja) return true;
 
   // Mail question.
   const bool fragen = spalte.frage_immer || !programm_enthaelt("VOZU");
@@ -244,24 +268,8 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
                                  "chten Sie das Formular mailen an " +
                                      s.mail_adr + "?");
   if (mailen) {
-    if (pdf_vor_mail(spalte, s)) {
-      if (s.ist_html) {
-        const std::string fehler = plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext);
-        if (!fehler.empty()) benutzer().meldung(fehler);
-      }
-      wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
-                     false);
-    }
-    // A mail composer that does not open is said (by our launcher, or here when
-    // none is installed), and the form is not noted as sent.
-    const int r = office::starte_mit_antwort(
-        s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf));
-    if (r != 0) {
-      if (r != plat::process::kProgrammFehler)
-        benutzer().meldung("Das Mailprogramm " + s.mailprogramm +
-                           " ist nicht ordentlich installiert!");
-      return true;
-    }
+    // A form whose mail did not go out is not noted as sent.
+    if (!maile(spalte, s)) return true;
   } else if (spalte.nein_ohne_notiz || !programm_enthaelt("VOZU.EXE")) {
     return true;
   }

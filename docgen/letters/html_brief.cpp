@@ -2,6 +2,7 @@
 #include "docgen/letters/html_brief.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "docgen/fall/geloescht.h"
@@ -128,19 +129,10 @@ bool HTML_Brief_1(const std::optional<std::string>& cFile,
   return letters::html_brief(p);
 }
 
-bool letters::html_brief(const layout::Dokumentparameter& p) {
-  if (fall::geloescht_gemeldet()) return false;
-  const std::string& datei = p.cFile;
-  std::string formular = p.cFormular;
-  BriefSeite seite;
-  seite.schrift = p.cFont;
-  seite.groesse = p.cFSize;
-  seite.raender = p.cFormSeite;
-  double zeile_mm = layout::zeilenhoehe_mm(p.cZeileCM, p.cFSize);
+namespace {
 
-  if (!enthaelt(gross850(formular), "DERA"))
-    formular = plat::rt::variablen_text("cDatver") + formular;
-
+// False after a message when the letter or its PDF is still open.
+bool brief_frei() {
   if (plat::files::in_benutzung(kBriefHtml)) {
     meldung(std::string("Es ist bereits ein HTML_Brief.html offen!") + kCrLf +
             "Bitte OfficeWriter schlie\xE1"
@@ -153,6 +145,23 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
             "en, dann nochmal versuchen!");
     return false;
   }
+  return true;
+}
+
+// The letter's page: its text (the parameter itself when longer than 50
+// characters, else read from the file it names), font, margins, line height
+// and background; the fixed letterhead "WRQ_GhAusz.png" brings its own.
+BriefSeite seite_fuer(const layout::Dokumentparameter& p) {
+  const std::string& datei = p.cFile;
+  std::string formular = p.cFormular;
+  BriefSeite seite;
+  seite.schrift = p.cFont;
+  seite.groesse = p.cFSize;
+  seite.raender = p.cFormSeite;
+  double zeile_mm = layout::zeilenhoehe_mm(p.cZeileCM, p.cFSize);
+
+  if (!enthaelt(gross850(formular), "DERA"))
+    formular = plat::rt::variablen_text("cDatver") + formular;
 
   if (datei.size() > 50) {
     seite.text = datei;
@@ -177,23 +186,26 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
   seite.png = gross.size() >= 4 && gross.compare(gross.size() - 4, 4, ".PNG") == 0;
   // The word processor on this system reads the image from its host address.
   seite.bild = seite.png ? plat::files::datei_url(formular) : formular;
+  return seite;
+}
 
-  const std::string dokument = brief_dokument(seite);
-  std::string html;
+// The letter in Windows-1252; nullopt after a message naming a character
+// that Windows-1252 lacks.
+std::optional<std::string> als_1252(const std::string& dokument) {
   try {
-    html = plat::text::cp850_to_cp1252(dokument);
+    return plat::text::cp850_to_cp1252(dokument);
   } catch (const plat::text::ConversionError& e) {
     const std::size_t p = e.position();
     meldung("Der Brief enth\x84lt das Zeichen \"" + dokument.substr(p, 1) +
             "\", das es in Windows-1252 nicht gibt (Stelle " + std::to_string(p + 1) + ")." +
             kCrLf + "Der Brief wurde nicht geschrieben.");
-    return false;
+    return std::nullopt;
   }
-  if (const std::string fehler = schreibe_an_ort(html); !fehler.empty()) {
-    meldung(fehler);
-    return false;
-  }
+}
 
+// With Ctrl, or when the letter has input fields, it is converted to PDF and
+// shown; otherwise it opens in Writer.
+void zeigen(const std::string& dokument) {
   if (plat::ui::gehalten(plat::ui::Taste::Ctrl) || enthaelt(dokument, "<INPUT")) {
     als_pdf();
   } else if (const int r = office::starte_mit_antwort(office::kWriter, kBriefHtml);
@@ -201,7 +213,21 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
     // (A Writer launcher that cannot open the letter has said why itself.)
     meldung(office::kKeinLibreOffice);
   }
+}
 
+}  // namespace
+
+bool letters::html_brief(const layout::Dokumentparameter& p) {
+  if (fall::geloescht_gemeldet()) return false;
+  if (!brief_frei()) return false;
+  const std::string dokument = brief_dokument(seite_fuer(p));
+  const std::optional<std::string> html = als_1252(dokument);
+  if (!html) return false;
+  if (const std::string fehler = schreibe_an_ort(*html); !fehler.empty()) {
+    meldung(fehler);
+    return false;
+  }
+  zeigen(dokument);
   fall::notiz_eintragen(p.cNotiz_Bez);
   return true;
 }

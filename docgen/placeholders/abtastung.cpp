@@ -69,105 +69,154 @@ void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage
   if (zeigen) plat::ui::benutzer().meldung(text);
 }
 
-std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
-                     Leser& leser, Vorlage* vorlage) {
-  constexpr auto npos = std::string_view::npos;
-  Abtastlauf lauf;
-  // Only the outermost scan knows where its text stands in the template.
-  if (!lauf.aussen()) vorlage = nullptr;
-  std::string aus;
-  aus.reserve(text.size());
-  Rest rest(text);
-  std::vector<Sucher> sucher{Sucher("$")};
-  sucher.reserve(muster.size() + 1);
-  for (const std::string_view m : muster) sucher.emplace_back(m);
-  const Finder finde = [&](std::string_view m, std::size_t ab) {
-    for (auto& s : sucher)
-      if (s.muster() == m) return s.finde(rest.buf(), ab);
-    return rest.buf().find(m, ab);
-  };
-  Tiefen tiefen;
-  std::size_t budget = budget_fuer(text.size());
-  std::size_t verschub = 0;  // added at the buffer's front so far
-  bool gemeldet = false;
-  bool durchgegangen_gemeldet = false;
+namespace {
 
-  for (;;) {
-    const std::size_t p = sucher.front().finde(rest.buf(), rest.anf());
-    if (p == npos) break;
-    if (!lauf.aussen() && !lauf.darf_lesen()) break;  // the rest stays as it is
-    aus.append(rest.buf(), rest.anf(), p - rest.anf());
-    const Tiefen::Stand stand = tiefen.an(p);
-    const std::size_t ursprung = stand.ursprung != npos ? stand.ursprung : p - verschub;
+constexpr auto npos = std::string_view::npos;
 
-    if (lauf.aussen()) lauf.platzhalter_beginnt();
-    if (vorlage) vorlage->aktuell = ursprung;
+// One scan of a text: its placeholders are read one by one from the left,
+// and a value that holds placeholders is put in place of its placeholder and
+// read again from its start.
+class Abtastung {
+ public:
+  Abtastung(std::string_view text, std::initializer_list<std::string_view> muster, Leser& leser,
+            Vorlage* vorlage)
+      // Only the outermost scan knows where its text stands in the template.
+      : leser_(leser),
+        vorlage_(lauf_.aussen() ? vorlage : nullptr),
+        rest_(text),
+        budget_(budget_fuer(text.size())) {
+    aus_.reserve(text.size());
+    sucher_.reserve(muster.size() + 1);
+    for (const std::string_view m : muster) sucher_.emplace_back(m);
+  }
+  Abtastung(const Abtastung&) = delete;
+  Abtastung& operator=(const Abtastung&) = delete;
+
+  std::string laufe() {
+    for (;;) {
+      const std::size_t p = sucher_.front().finde(rest_.buf(), rest_.anf());
+      if (p == npos) break;
+      if (!lauf_.aussen() && !lauf_.darf_lesen()) break;  // the rest stays as it is
+      aus_.append(rest_.buf(), rest_.anf(), p - rest_.anf());
+      const Tiefen::Stand stand = tiefen_.an(p);
+      const std::size_t ursprung = stand.ursprung != npos ? stand.ursprung : p - verschub_;
+
+      Ausgang a = lies(p, ursprung);
+      if (!lauf_.aussen() && Abtastlauf::durchgegangen()) {
+        rest_.vor(p);
+        break;
+      }
+      melde(a, ursprung);
+      const bool liest_wieder = a.art == Ausgang::kWert && a.text.find('$') != npos;
+      if (liest_wieder && (stand.tiefe >= kMaxTiefe || a.text.size() > budget_))
+        endlos(a, ursprung);
+      const std::size_t bis = std::min(a.bis, rest_.ende());
+      if (a.art != Ausgang::kWert) {
+        // The whole placeholder goes: a part left behind would be read again
+        // from its next "$", over and over.
+        if (a.art == Ausgang::kFehler) aus_ += kFehlerText;
+        rest_.vor(bis);
+        continue;
+      }
+      leser_.angenommen(a.text);
+      if (!liest_wieder) {
+        aus_ += a.text;
+        rest_.vor(bis);
+        continue;
+      }
+      lies_wieder(a.text, bis, stand, ursprung);
+    }
+    aus_.append(rest_.buf(), rest_.anf(), npos);
+    return std::move(aus_);
+  }
+
+ private:
+  // The placeholder at `p`, read by the reader; its place in the template is
+  // `ursprung`.
+  Ausgang lies(std::size_t p, std::size_t ursprung) {
+    if (lauf_.aussen()) lauf_.platzhalter_beginnt();
+    if (vorlage_) vorlage_->aktuell = ursprung;
     Ausgang a;
     try {
-      a = leser.lies(rest.buf(), p, finde);
+      a = leser_.lies(rest_.buf(), p, finde_);
     } catch (const plat::expr::AuswertungAbbruch&) {
       // The check goes on past an error, which the error handling has shown
       // (and the check has noted); a run ends there.
-      if (!vorlage || vorlage->meldungen) throw;
-      const std::size_t zu = finde(") ", p);
-      a = Ausgang{Ausgang::kFehler, zu == npos ? rest.ende() : zu + 1, {}, {}, {}};
+      if (!vorlage_ || vorlage_->meldungen) throw;
+      const std::size_t zu = finde_(") ", p);
+      a = Ausgang{Ausgang::kFehler, zu == npos ? rest_.ende() : zu + 1, {}, {}, {}};
     }
-    if (vorlage) vorlage->aktuell = npos;
-    if (!lauf.aussen() && Abtastlauf::durchgegangen()) {
-      rest.vor(p);
-      break;
-    }
-    if (lauf.aussen() && Abtastlauf::durchgegangen()) {
+    if (vorlage_) vorlage_->aktuell = npos;
+    return a;
+  }
+
+  // Says what is wrong with the placeholder just read.
+  void melde(Ausgang& a, std::size_t ursprung) {
+    if (lauf_.aussen() && Abtastlauf::durchgegangen()) {
       // Nested scans ran away inside this placeholder: it counts as faulty,
       // said once per call.
       a.art = Ausgang::kFehler;
-      a.ausdruck = leser.fehlername();
-      melde_fehler(a.ausdruck, Abtastlauf::grund(), vorlage, ursprung, !durchgegangen_gemeldet,
+      a.ausdruck = leser_.fehlername();
+      melde_fehler(a.ausdruck, Abtastlauf::grund(), vorlage_, ursprung, !durchgegangen_gemeldet_,
                    true);
-      durchgegangen_gemeldet = true;
+      durchgegangen_gemeldet_ = true;
     } else if (a.art == Ausgang::kFehler && !a.grund.empty()) {
-      melde_fehler(a.ausdruck, a.grund, vorlage, ursprung);
+      melde_fehler(a.ausdruck, a.grund, vorlage_, ursprung);
     }
+  }
 
-    const bool liest_wieder = a.art == Ausgang::kWert && a.text.find('$') != npos;
-    if (liest_wieder && (stand.tiefe >= kMaxTiefe || a.text.size() > budget)) {
-      // A value that keeps producing placeholders: stop reading it again.
-      if (!gemeldet) {
-        melde_fehler(leser.fehlername(),
-                     "Der Wert erzeugt immer neue Platzhalter; er wird nicht weiter gelesen.",
-                     vorlage, ursprung);
-      }
-      gemeldet = true;
-      a.art = Ausgang::kFehler;
+  // A value that keeps producing placeholders: stop reading it again.
+  void endlos(Ausgang& a, std::size_t ursprung) {
+    if (!endlos_gemeldet_) {
+      melde_fehler(leser_.fehlername(),
+                   "Der Wert erzeugt immer neue Platzhalter; er wird nicht weiter gelesen.",
+                   vorlage_, ursprung);
     }
-    const std::size_t bis = std::min(a.bis, rest.ende());
-    if (a.art != Ausgang::kWert) {
-      // The whole placeholder goes: a part left behind would be read again
-      // from its next "$", over and over.
-      if (a.art == Ausgang::kFehler) aus += kFehlerText;
-      rest.vor(bis);
-      continue;
-    }
-    leser.angenommen(a.text);
-    if (!liest_wieder) {
-      aus += a.text;
-      rest.vor(bis);
-      continue;
-    }
-    // The value holds placeholders: it is read again from its start.
-    budget -= a.text.size();
+    endlos_gemeldet_ = true;
+    a.art = Ausgang::kFehler;
+  }
+
+  // The value holds placeholders: it takes the place of its placeholder (up
+  // to `bis`) and is read again from its start, one level deeper.
+  void lies_wieder(const std::string& wert, std::size_t bis, const Tiefen::Stand& stand,
+                   std::size_t ursprung) {
+    budget_ -= wert.size();
     std::size_t ende = bis;
-    if (const std::size_t d = rest.ersetze_vorn(bis, a.text); d != 0) {
-      for (auto& s : sucher) s.verschiebe(d);
-      tiefen.verschiebe(d);
-      verschub += d;
+    if (const std::size_t d = rest_.ersetze_vorn(bis, wert); d != 0) {
+      for (auto& s : sucher_) s.verschiebe(d);
+      tiefen_.verschiebe(d);
+      verschub_ += d;
       ende += d;
     }
-    for (auto& s : sucher) s.geschrieben(ende);
-    tiefen.neu(ende, {stand.tiefe + 1, ursprung});
+    for (auto& s : sucher_) s.geschrieben(ende);
+    tiefen_.neu(ende, {stand.tiefe + 1, ursprung});
   }
-  aus.append(rest.buf(), rest.anf(), npos);
-  return aus;
+
+  std::size_t finde(std::string_view m, std::size_t ab) {
+    for (auto& s : sucher_)
+      if (s.muster() == m) return s.finde(rest_.buf(), ab);
+    return rest_.buf().find(m, ab);
+  }
+
+  Abtastlauf lauf_;
+  Leser& leser_;
+  Vorlage* vorlage_;
+  std::string aus_;
+  Rest rest_;
+  std::vector<Sucher> sucher_{Sucher("$")};
+  const Finder finde_ = [this](std::string_view m, std::size_t ab) { return finde(m, ab); };
+  Tiefen tiefen_;
+  std::size_t budget_;
+  std::size_t verschub_ = 0;  // added at the buffer's front so far
+  bool endlos_gemeldet_ = false;
+  bool durchgegangen_gemeldet_ = false;
+};
+
+}  // namespace
+
+std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
+                     Leser& leser, Vorlage* vorlage) {
+  return Abtastung(text, muster, leser, vorlage).laufe();
 }
 
 }  // namespace docgen::placeholders

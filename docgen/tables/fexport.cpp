@@ -63,6 +63,68 @@ std::string export_text(char typ, const Value& v) {
   }
 }
 
+// The export folder; creating it is synchronous here, so nothing to wait for.
+void lege_ordner_an(const std::string& ordner) {
+  if (!plat::files::ordner_existiert(ordner)) {
+    const std::string fehler = plat::files::erstelle_ordner(ordner, true);
+    if (!fehler.empty()) throw plat::rt::Laufzeitfehler(fehler);
+  }
+}
+
+// The structure file of `alias` (its host path), made once from the source's
+// structure with text fields only, in the free work area `frei`, and used
+// unchanged afterwards.
+std::string strukturdatei(const tb::Tabelle& quelle, const std::string& alias, int frei) {
+  const std::string struktur_win = "C:\\DERA\\FExSTRU_" + alias + ".DBF";
+  const std::string struktur = host(struktur_win);
+  if (plat::files::datei_existiert(struktur_win)) return struktur;
+  // Made under a name of its own and renamed when complete: a structure
+  // file left half-made would be used unchanged by every later export.
+  const std::string neu = struktur + "~";
+  try {
+    tb::kopiere_struktur(quelle, neu);
+    plat::process::uhr().schlafe(10);
+    nur_texte(neu, frei);
+    std::error_code ec;
+    std::filesystem::rename(neu, struktur, ec);
+    if (ec)
+      throw tb::TabellenFehler("Die Strukturdatei " + struktur +
+                               " lässt sich nicht anlegen: " + ec.message());
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(neu, ec);
+    throw;
+  }
+  return struktur;
+}
+
+// The export table `ziel`, made anew from the structure file in the work
+// area `frei`, with the current record of `quelle` as its one record.
+void exportiere(const tb::Tabelle& quelle, const std::string& ziel, const std::string& struktur,
+                int frei) {
+  tb::waehle(frei);
+  {
+    tb::erzeuge_aus_struktur_und_oeffne(ziel, struktur);
+    tb::EigeneTabelle schliessen(frei);
+    tb::schliesse(frei);
+  }
+
+  tb::Tabelle& fe = tb::oeffne(0, ziel, "fe", true);
+  const int fe_bereich = tb::gewaehlt();
+  tb::EigeneTabelle schliessen(fe_bereich);
+  fe.anhaengen();
+  for (int i = 1; i <= quelle.feld_anzahl(); ++i) {
+    const char typ = quelle.feld_typ(i);
+    if (typ != 'C' && typ != 'N' && typ != 'D') continue;  // memos are not even read
+    // A field added to the source after the structure file was made has no
+    // place in the export until that file is deleted.
+    const int pos = fe.feld_pos(quelle.feld_name(i));
+    if (pos != 0) fe.schreibe(pos, Value(export_text(typ, quelle.lese(i))));
+  }
+  fe.commit();
+  tb::schliesse(fe_bereich);
+}
+
 }  // namespace
 
 bool FExport(const Value& nAI, const Value& cFI) {
@@ -76,61 +138,12 @@ bool FExport(const Value& nAI, const Value& cFI) {
   std::string alias = cFI.ist_text() ? std::string(alltrim(cFI.text())) : std::string();
   if (alias.empty()) alias = gross850(quelle->alias());
 
-  // The export folder; creating it is synchronous here, so nothing to wait for.
   const std::string ordner = "C:\\DERA\\_DB";
-  if (!plat::files::ordner_existiert(ordner)) {
-    const std::string fehler = plat::files::erstelle_ordner(ordner, true);
-    if (!fehler.empty()) throw plat::rt::Laufzeitfehler(fehler);
-  }
-
-  // The structure file, made once per alias and used unchanged afterwards.
+  lege_ordner_an(ordner);
   const int frei = tb::freier_bereich();
   if (frei == 0) throw plat::rt::Laufzeitfehler("FExport: Kein Arbeitsbereich ist mehr frei");
-  const std::string struktur_win = "C:\\DERA\\FExSTRU_" + alias + ".DBF";
-  const std::string struktur = host(struktur_win);
-  if (!plat::files::datei_existiert(struktur_win)) {
-    // Made under a name of its own and renamed when complete: a structure
-    // file left half-made would be used unchanged by every later export.
-    const std::string neu = struktur + "~";
-    try {
-      tb::kopiere_struktur(*quelle, neu);
-      plat::process::uhr().schlafe(10);
-      nur_texte(neu, frei);
-      std::error_code ec;
-      std::filesystem::rename(neu, struktur, ec);
-      if (ec)
-        throw tb::TabellenFehler("Die Strukturdatei " + struktur +
-                                 " lässt sich nicht anlegen: " + ec.message());
-    } catch (...) {
-      std::error_code ec;
-      std::filesystem::remove(neu, ec);
-      throw;
-    }
-  }
-
-  // The export table, made anew from the structure file.
-  const std::string ziel = host(ordner + "\\FEx_" + alias + ".DBF");
-  tb::waehle(frei);
-  {
-    tb::erzeuge_aus_struktur_und_oeffne(ziel, struktur);
-    tb::EigeneTabelle schliessen(frei);
-    tb::schliesse(frei);
-  }
-
-  tb::Tabelle& fe = tb::oeffne(0, ziel, "fe", true);
-  const int fe_bereich = tb::gewaehlt();
-  tb::EigeneTabelle schliessen(fe_bereich);
-  fe.anhaengen();
-  for (int i = 1; i <= quelle->feld_anzahl(); ++i) {
-    const char typ = quelle->feld_typ(i);
-    if (typ != 'C' && typ != 'N' && typ != 'D') continue;  // memos are not even read
-    // A field added to the source after the structure file was made has no
-    // place in the export until that file is deleted.
-    const int pos = fe.feld_pos(quelle->feld_name(i));
-    if (pos != 0) fe.schreibe(pos, Value(export_text(typ, quelle->lese(i))));
-  }
-  fe.commit();
-  tb::schliesse(fe_bereich);
+  const std::string struktur = strukturdatei(*quelle, alias, frei);
+  exportiere(*quelle, host(ordner + "\\FEx_" + alias + ".DBF"), struktur, frei);
   return true;
 }
 

@@ -48,6 +48,67 @@ std::optional<HybridProfil> hybrid_profil(const std::string& s) {
   return std::nullopt;
 }
 
+namespace {
+
+// The document information agrees with the XMP, entry by entry.
+void setze_info(QPDF& q, const Dokumentangaben& d) {
+  QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+  info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(d.titel));
+  info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(d.erzeuger));
+  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(d.hersteller));
+  info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdf_zeit(d.zeit)));
+  info.replaceKey("/ModDate", QPDFObjectHandle::newString(pdf_zeit(d.zeit)));
+  q.getTrailer().replaceKey("/Info", q.makeIndirectObject(info));
+}
+
+void setze_xmp(QPDF& q, const HybridProfil& profil, const Dokumentangaben& d) {
+  QPDFObjectHandle xmp = QPDFObjectHandle::newStream(&q, hybrid_xmp(profil, d));
+  xmp.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+  xmp.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+  q.getRoot().replaceKey("/Metadata", xmp);
+}
+
+// The output intent: the colours are sRGB, with the profile embedded.
+void setze_farbprofil(QPDF& q, const std::string& icc) {
+  QPDFObjectHandle profil_strom = QPDFObjectHandle::newStream(&q, icc);
+  profil_strom.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+  QPDFObjectHandle absicht = QPDFObjectHandle::newDictionary();
+  absicht.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
+  absicht.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFA1"));
+  absicht.replaceKey("/OutputConditionIdentifier",
+                     QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+  absicht.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+  absicht.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
+  absicht.replaceKey("/DestOutputProfile", profil_strom);
+  q.getRoot().replaceKey("/OutputIntents",
+                         QPDFObjectHandle::newArray({q.makeIndirectObject(absicht)}));
+}
+
+// The invoice's XML as the associated file of the whole document.
+void haenge_xml_an(QPDF& q, const std::string& xml, const HybridProfil& profil, std::time_t zeit) {
+  auto datei = QPDFEFStreamObjectHelper::createEFStream(q, xml);
+  datei.setSubtype("text/xml");
+  datei.setModDate(pdf_zeit(zeit));
+  auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, profil.dateiname, datei);
+  spec.setDescription("Elektronische Rechnung (" + profil.stufe + ")");
+  spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
+  QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(profil.dateiname, spec);
+  q.getRoot().replaceKey("/AF", QPDFObjectHandle::newArray({spec.getObjectHandle()}));
+}
+
+std::string pdf_text(QPDF& q) {
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.forcePDFVersion("1.7");
+  w.setObjectStreamMode(qpdf_o_disable);
+  w.setDeterministicID(true);
+  w.write();
+  std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
+}  // namespace
+
 Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t zeit) {
   Hybrid h;
   if (r.syntax != lesen::Syntax::Cii) {
@@ -76,59 +137,17 @@ Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t 
     QPDF q;
     q.setSuppressWarnings(true);
     q.processMemoryFile("seiten.pdf", seiten.data(), seiten.size());
-    QPDFObjectHandle katalog = q.getRoot();
-
     Dokumentangaben d;
     d.titel = (r.art.empty() ? "Rechnung" : rechnungsart(r.art)) + " " + r.nummer;
     d.erzeuger = "xrechnung";
     d.hersteller = "xrechnung (Qt, qpdf)";
     d.zeit = zeit;
-
-    // The document information agrees with the XMP, entry by entry.
-    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-    info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(d.titel));
-    info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(d.erzeuger));
-    info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(d.hersteller));
-    info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdf_zeit(zeit)));
-    info.replaceKey("/ModDate", QPDFObjectHandle::newString(pdf_zeit(zeit)));
-    q.getTrailer().replaceKey("/Info", q.makeIndirectObject(info));
-
-    QPDFObjectHandle xmp = QPDFObjectHandle::newStream(&q, hybrid_xmp(*profil, d));
-    xmp.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
-    xmp.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
-    katalog.replaceKey("/Metadata", xmp);
-
-    QPDFObjectHandle profil_strom = QPDFObjectHandle::newStream(&q, *icc);
-    profil_strom.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
-    QPDFObjectHandle absicht = QPDFObjectHandle::newDictionary();
-    absicht.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
-    absicht.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFA1"));
-    absicht.replaceKey("/OutputConditionIdentifier",
-                       QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
-    absicht.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
-    absicht.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
-    absicht.replaceKey("/DestOutputProfile", profil_strom);
-    katalog.replaceKey("/OutputIntents",
-                       QPDFObjectHandle::newArray({q.makeIndirectObject(absicht)}));
-
-    auto datei = QPDFEFStreamObjectHelper::createEFStream(q, xml);
-    datei.setSubtype("text/xml");
-    datei.setModDate(pdf_zeit(zeit));
-    auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, profil->dateiname, datei);
-    spec.setDescription("Elektronische Rechnung (" + profil->stufe + ")");
-    spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
-    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(profil->dateiname, spec);
-    katalog.replaceKey("/AF", QPDFObjectHandle::newArray({spec.getObjectHandle()}));
+    setze_info(q, d);
+    setze_xmp(q, *profil, d);
+    setze_farbprofil(q, *icc);
+    haenge_xml_an(q, xml, *profil, zeit);
     bette_anhaenge_ein(q, r, zeit);
-
-    QPDFWriter w(q);
-    w.setOutputMemory();
-    w.forcePDFVersion("1.7");
-    w.setObjectStreamMode(qpdf_o_disable);
-    w.setDeterministicID(true);
-    w.write();
-    std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
-    h.pdf.assign(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    h.pdf = pdf_text(q);
   } catch (const std::exception& e) {
     h.fehler =
         std::string("Das Hybrid-PDF konnte nicht zusammengesetzt werden (") + e.what() + ").";

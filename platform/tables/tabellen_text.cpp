@@ -77,14 +77,51 @@ class Leser {
   std::string quelle_;
 };
 
-}  // namespace
-
-std::string baue_tabelle_aus_text(const std::string& text, const std::string& ziel_ordner,
-                                  const std::string& quelle) {
-  Leser leser(quelle);
+// The table as the text describes it: its file, its fields, its records.
+struct Beschreibung {
   std::string datei;
   std::vector<FeldDef> felder;
   std::vector<Satz> saetze;
+};
+
+// A value written over several lines, from the line after "<<" through the
+// line before ">>"; `nr` counts the lines read.
+std::string block_lesen(std::istream& in, int& nr, const Leser& leser) {
+  const int anfang = nr;
+  std::string block;
+  std::string zeile;
+  bool zu = false;
+  while (std::getline(in, zeile)) {
+    ++nr;
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    if (trim(zeile) == ">>") {
+      zu = true;
+      break;
+    }
+    if (!block.empty() || nr > anfang + 1) block += "\r\n";
+    block += zeile;
+  }
+  if (!zu) leser.fehler(anfang, "\">>\" fehlt");
+  return block;
+}
+
+// "feld = name typ [länge [dezimalen]]".
+FeldDef feld_lesen(const std::string& wert, int nr, const Leser& leser) {
+  std::istringstream f(wert);
+  FeldDef d;
+  std::string typ;
+  f >> d.name >> typ;
+  if (d.name.empty() || typ.size() != 1)
+    leser.fehler(nr, "\"feld = name typ [länge [dezimalen]]\" erwartet");
+  d.typ = static_cast<char>(std::toupper(static_cast<unsigned char>(typ[0])));
+  d.laenge = d.typ == 'D' ? 8 : d.typ == 'L' ? 1 : d.typ == 'M' ? 10 : 0;
+  if (!(f >> d.laenge) && d.laenge == 0) leser.fehler(nr, "Feld " + d.name + ": die Länge fehlt");
+  f >> d.dezimalen;
+  return d;
+}
+
+Beschreibung beschreibung_lesen(const std::string& text, const Leser& leser) {
+  Beschreibung b;
   std::istringstream in(text);
   std::string zeile;
   int nr = 0;
@@ -94,7 +131,7 @@ std::string baue_tabelle_aus_text(const std::string& text, const std::string& zi
     if (t.empty() || t[0] == '#') continue;
     if (t.front() == '[') {
       if (t == "[satz]" || t == "[satz gelöscht]") {
-        saetze.push_back({t != "[satz]", {}});
+        b.saetze.push_back({t != "[satz]", {}});
         continue;
       }
       leser.fehler(nr, "unbekannter Abschnitt " + t);
@@ -104,62 +141,47 @@ std::string baue_tabelle_aus_text(const std::string& text, const std::string& zi
     const std::string name = trim(t.substr(0, gleich));
     std::string wert = trim(t.substr(gleich + 1));
     if (wert == "<<") {
-      const int anfang = nr;
-      std::string block;
-      bool zu = false;
-      while (std::getline(in, zeile)) {
-        ++nr;
-        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-        if (trim(zeile) == ">>") {
-          zu = true;
-          break;
-        }
-        if (!block.empty() || nr > anfang + 1) block += "\r\n";
-        block += zeile;
-      }
-      if (!zu) leser.fehler(anfang, "\">>\" fehlt");
-      wert = block;
+      wert = block_lesen(in, nr, leser);
     } else if (wert.size() >= 2 && wert.front() == '"' && wert.back() == '"') {
       wert = wert.substr(1, wert.size() - 2);
     }
-    if (saetze.empty()) {
-      if (name == "datei") {
-        datei = wert;
-      } else if (name == "feld") {
-        std::istringstream f(wert);
-        FeldDef d;
-        std::string typ;
-        f >> d.name >> typ;
-        if (d.name.empty() || typ.size() != 1)
-          leser.fehler(nr, "\"feld = name typ [länge [dezimalen]]\" erwartet");
-        d.typ = static_cast<char>(std::toupper(static_cast<unsigned char>(typ[0])));
-        d.laenge = d.typ == 'D' ? 8 : d.typ == 'L' ? 1 : d.typ == 'M' ? 10 : 0;
-        if (!(f >> d.laenge) && d.laenge == 0)
-          leser.fehler(nr, "Feld " + d.name + ": die Länge fehlt");
-        f >> d.dezimalen;
-        felder.push_back(d);
-      } else {
-        leser.fehler(nr, "\"datei\" oder \"feld\" erwartet, nicht \"" + name + "\"");
-      }
-    } else {
-      saetze.back().werte.push_back({name, wert, nr});
-    }
+    if (!b.saetze.empty())
+      b.saetze.back().werte.push_back({name, wert, nr});
+    else if (name == "datei")
+      b.datei = wert;
+    else if (name == "feld")
+      b.felder.push_back(feld_lesen(wert, nr, leser));
+    else
+      leser.fehler(nr, "\"datei\" oder \"feld\" erwartet, nicht \"" + name + "\"");
   }
-  if (datei.empty()) leser.fehler(nr, "\"datei = NAME.DBF\" fehlt");
-  std::string pfad = ziel_ordner + "/" + datei;
-  erzeuge_tabelle(pfad, felder);
-  auto t = oeffne_datei(pfad, "", true);
+  if (b.datei.empty()) leser.fehler(nr, "\"datei = NAME.DBF\" fehlt");
+  return b;
+}
+
+void saetze_schreiben(Tabelle& t, const std::vector<Satz>& saetze, const Leser& leser) {
   for (const Satz& s : saetze) {
-    t->anhaengen();
+    t.anhaengen();
     for (const auto& w : s.werte) {
-      const int pos = t->feld_pos(w.feld);
+      const int pos = t.feld_pos(w.feld);
       if (pos == 0) leser.fehler(w.zeile, "die Tabelle hat kein Feld " + w.feld);
-      t->schreibe(pos, leser.wert({t->feld_name(pos), t->feld_typ(pos), t->feld_laenge(pos),
-                                   t->feld_dezimalen(pos)},
-                                  w.utf8, w.zeile));
+      t.schreibe(pos, leser.wert({t.feld_name(pos), t.feld_typ(pos), t.feld_laenge(pos),
+                                  t.feld_dezimalen(pos)},
+                                 w.utf8, w.zeile));
     }
-    if (s.geloescht) t->loesche();
+    if (s.geloescht) t.loesche();
   }
+}
+
+}  // namespace
+
+std::string baue_tabelle_aus_text(const std::string& text, const std::string& ziel_ordner,
+                                  const std::string& quelle) {
+  const Leser leser(quelle);
+  const Beschreibung b = beschreibung_lesen(text, leser);
+  std::string pfad = ziel_ordner + "/" + b.datei;
+  erzeuge_tabelle(pfad, b.felder);
+  auto t = oeffne_datei(pfad, "", true);
+  saetze_schreiben(*t, b.saetze, leser);
   t->commit();
   return pfad;
 }

@@ -14,9 +14,16 @@ namespace bt::test {
 
 namespace {
 
+// A file of /proc about `pid`; "" when the process is gone. A process that
+// ends while its file is read fails the read (ESRCH), which the stream
+// reports by throwing: it is gone, too.
 std::string lies_proc(pid_t pid, const char* was) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/" + was, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  try {
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 // Whether `pid` is a converter service (a file left by a killed one may name a
