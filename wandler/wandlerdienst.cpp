@@ -22,6 +22,9 @@ namespace {
 
 namespace p = protokoll;
 
+// How long the question for the version may take (it is answered at once).
+constexpr int kVersionZeitlimitS = 5;
+
 std::string umgebung(std::string_view name) {
   const char* wert = std::getenv(std::string(name).c_str());
   return wert ? wert : "";
@@ -112,21 +115,20 @@ std::string frage_anfrage(std::string_view frage) {
 }
 
 bool dienst_passt(const std::string& ordner) {
-  Verbindung v(ordner);
+  Verbindung v(ordner, kVersionZeitlimitS);
   return v.offen() &&
-         v.frage(frage_anfrage(p::fragen::kVersion), [](std::string_view, std::string_view) {})
-                 .code == Code::Fertig;
+         v.frage(frage_anfrage(p::fragen::kVersion), [](std::string_view, std::string_view) {
+          }).code == Code::Fertig;
 }
 
-Verbindung::Verbindung(const std::string& ordner) {
+Verbindung::Verbindung(const std::string& ordner, int stille_sekunden) {
   struct stat st {};
   if (::stat(ordner.c_str(), &st) != 0) return;
   char name[108];
-  const int laenge = std::snprintf(name, sizeof name, "%.*s-%u-%llx-%llx",
-                                   static_cast<int>(p::kAdresse.size()), p::kAdresse.data(),
-                                   static_cast<unsigned>(::getuid()),
-                                   static_cast<unsigned long long>(st.st_dev),
-                                   static_cast<unsigned long long>(st.st_ino));
+  const int laenge = std::snprintf(
+      name, sizeof name, "%.*s-%u-%llx-%llx", static_cast<int>(p::kAdresse.size()),
+      p::kAdresse.data(), static_cast<unsigned>(::getuid()),
+      static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino));
   sockaddr_un adresse{};
   adresse.sun_family = AF_UNIX;
   // An abstract address: a zero byte, then the name (no terminator).
@@ -139,7 +141,7 @@ Verbindung::Verbindung(const std::string& ordner) {
     fd_ = -1;
     return;
   }
-  timeval stille{p::kAntwortZeitlimitS, 0};
+  timeval stille{stille_sekunden > 0 ? stille_sekunden : p::kAntwortZeitlimitS, 0};
   ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &stille, sizeof stille);
 }
 

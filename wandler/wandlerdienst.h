@@ -52,13 +52,17 @@ std::string umwandlungs_anfrage(const std::vector<std::string>& argumente,
 // {"frage": FRAGE, "version": V} (status, bereit, ende, version)
 std::string frage_anfrage(std::string_view frage);
 
-// Whether a service of our version answers at `ordner`.
+// Whether a service of our version answers at `ordner` (within 5 s: the
+// generator asks this on the clerk's way).
 bool dienst_passt(const std::string& ordner);
 
 class Verbindung {
  public:
   // Connects to the service of `ordner`; offen() tells whether it is there.
-  explicit Verbindung(const std::string& ordner);
+  // An answer that stays silent for `stille_sekunden` counts as none (0: the
+  // protocol's answer time, 30 s; the service says "warte" every 5 s while it
+  // works).
+  explicit Verbindung(const std::string& ordner, int stille_sekunden = 0);
   ~Verbindung();
   Verbindung(const Verbindung&) = delete;
   Verbindung& operator=(const Verbindung&) = delete;
@@ -68,7 +72,7 @@ class Verbindung {
   // every line but "version", "warte" and "ende" goes to `zeile` (its first
   // word and the rest). AndereVersion when the answer does not begin with our
   // version (unless `version_pruefen` is false: a status or an end is asked of
-  // any version); NichtErreicht when the service ends or is silent for 30 s.
+  // any version); NichtErreicht when the service ends or is silent too long.
   Ergebnis frage(const std::string& anfrage,
                  const std::function<void(std::string_view art, std::string_view text)>& zeile,
                  bool version_pruefen = true);

@@ -50,7 +50,7 @@ struct Zeilen {
   std::vector<std::pair<std::string, std::string>> zeilen;
   std::string text() const {
     std::string r;
-    for (const auto& [art, rest] : zeilen) r += art + " " + rest + "\n";
+    for (const auto& [art, rest] : zeilen) r.append(art).append(" ").append(rest).append("\n");
     return r;
   }
 };
@@ -130,8 +130,8 @@ TEST(DienstOrdner, ClientAndServiceFindTheSameFolder) {
       else
         ::setenv(name, wert.c_str(), 1);
     }
-    const std::string befehl = "/usr/bin/python3 -c 'import sys; sys.path.insert(0, \"" +
-                               kQuelle + "\"); import wandler_gemeinsam as g; print(g.ordner_pfad())'";
+    const std::string befehl = "/usr/bin/python3 -c 'import sys; sys.path.insert(0, \"" + kQuelle +
+                               "\"); import wandler_gemeinsam as g; print(g.ordner_pfad())'";
     FILE* p = ::popen(befehl.c_str(), "r");
     char zeile[4096] = {};
     const bool gelesen = std::fgets(zeile, sizeof zeile, p) != nullptr;
@@ -179,8 +179,8 @@ TEST_F(DienstVertrag, EveryRequestIsAnsweredAsTheProtocolSays) {
       {wandler::frage_anfrage("bereit"), Code::Fertig, ""},
       // A caller of another version (one from before versions names none) gets
       // nothing converted.
-      {"{\"umwandeln\": [\"--convert-to\", \"odt\", \"brief.html\"], \"ordner\": \"" +
-           tmp_.pfad() + "\"}",
+      {"{\"umwandeln\": [\"--convert-to\", \"odt\", \"brief.html\"], \"ordner\": \"" + tmp_.pfad() +
+           "\"}",
        Code::AndereVersion, "Version"},
   };
   for (const Fall& f : faelle) {
@@ -188,7 +188,7 @@ TEST_F(DienstVertrag, EveryRequestIsAnsweredAsTheProtocolSays) {
     e = frage(f.anfrage, zeilen);
     EXPECT_EQ(e.code, f.code) << f.anfrage << "\n" << zeilen.text();
     EXPECT_NE(zeilen.text().find(f.meldung), std::string::npos) << f.anfrage << "\n"
-                                                                  << zeilen.text();
+                                                                << zeilen.text();
   }
   EXPECT_FALSE(fs::exists(tmp_ / "brief.odt"));
   EXPECT_FALSE(fs::exists(tmp_ / "aus/kaputt.pdf"));

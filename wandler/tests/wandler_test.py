@@ -451,9 +451,10 @@ class Umwandlung(unittest.TestCase):
 
         adresse = wandler_gemeinsam.dienst_adresse(self.starter.wandler_ordner)
         ziel = self.tmp / "brief.pdf"
-        anfrage = json.dumps({"auftrag": ["--convert-to", "pdf", "--outdir", str(self.tmp),
-                                          str(self.dokumente / "brief.html")],
-                              "ordner": str(self.tmp)})
+        # A request the service would carry out for its own user.
+        anfrage = json.dumps({"umwandeln": ["--convert-to", "pdf", "--outdir", str(self.tmp),
+                                            str(self.dokumente / "brief.html")],
+                              "ordner": str(self.tmp), "version": wandler_gemeinsam.VERSION})
         fremder = ("import socket, sys\n"
                    "s = socket.socket(socket.AF_UNIX)\n"
                    "s.connect('\\0' + sys.argv[1])\n"
