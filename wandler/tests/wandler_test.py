@@ -538,7 +538,8 @@ class Stoerungen(EigenerDienst):
         self.assertEqual(s.office_pids(), [neu])
 
     def test_hung_libreoffice_is_killed_after_the_time_limit_and_nothing_queued_is_lost(self):
-        s = self.starter(BT_WANDLER_ZEITLIMIT="2")
+        # (A time limit that a loaded machine does not reach by accident.)
+        s = self.starter(BT_WANDLER_ZEITLIMIT="3")
         [alt] = s.office_pids()
         s.befehle("brief.html haengen")
         beginn = time.monotonic()
@@ -551,10 +552,10 @@ class Stoerungen(EigenerDienst):
         for lauf in laeufe:
             aus = lauf.communicate(timeout=120)[0].decode()
             self.assertEqual(lauf.returncode, 0, aus + s.log())
-        self.assertGreaterEqual(time.monotonic() - beginn, 2)
+        self.assertGreaterEqual(time.monotonic() - beginn, 3)
         self.nur(self.tmp / "a", "brief.pdf")
         self.nur(self.tmp / "b", "antrag.pdf", "antrag.odt")
-        self.assertIn("in 2 s nicht umgewandelt und wurde beendet; neuer Versuch", s.log())
+        self.assertIn("in 3 s nicht umgewandelt und wurde beendet; neuer Versuch", s.log())
         self.assertFalse(prozess_lebt(alt))
         self.assertEqual(len(s.office_pids()), 1)
         # What was queued behind the hung one went to the fresh instance, none was lost.
@@ -583,13 +584,18 @@ class Stoerungen(EigenerDienst):
         self.assertEqual(s.dienst_pid(), dienst)
 
     def test_libreoffice_that_dies_or_hangs_while_idle_is_replaced_before_the_next_document(self):
-        s = self.starter(BT_WANDLER_AUFFRISCHEN="0.3", BT_WANDLER_ZEITLIMIT="1")
+        s = self.starter(BT_WANDLER_AUFFRISCHEN="0.3", BT_WANDLER_ZEITLIMIT="3")
         [erste] = s.office_pids()
         os.kill(erste, signal.SIGKILL)
-        self.assertTrue(warte(lambda: s.office_pids() and erste not in s.office_pids(), 60))
-        [zweite] = s.office_pids()
-        self.assertTrue(warte(lambda: "LibreOffice: Prozess %d," % zweite in s.verwalte("status")[1],
-                              60))
+        # The fresh instance, once it is warm and the service's own.
+        zweite = []
+
+        def neue_instanz():
+            zweite[:] = re.findall(r"LibreOffice: Prozess (\d+),", s.verwalte("status")[1])
+            return zweite and int(zweite[0]) != erste
+
+        self.assertTrue(warte(neue_instanz, 60), s.log())
+        zweite = int(zweite[0])
         # Found by the small conversion of an idle instance.
         s.befehle("aufwaermen.html haengen")
         self.assertTrue(warte(lambda: s.office_pids() and zweite not in s.office_pids(), 60))
