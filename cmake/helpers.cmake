@@ -13,7 +13,7 @@ endfunction()
 # bt_add_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
 # Tests run with the source root as working directory and know it as BT_SOURCE_DIR; the
 # launchers they install take this build's compiled LibreOffice launcher (BT_STARTER).
-set(BT_STARTER ${PROJECT_BINARY_DIR}/apps/office_starter/office-starter)
+set(BT_STARTER ${PROJECT_BINARY_DIR}/wandler/office-starter)
 function(bt_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})

@@ -7,6 +7,8 @@
 - testing/ leans on platform/ (and, for the e-invoice fixture, on einvoice/);
   it includes nothing of the document generator.
 - platform/ includes nothing above it.
+- The converter (wandler/) includes nothing of ours but itself: the compiled
+  launcher links its client alone, so that it starts at once.
 - The document generator holds no windows: no Qt header, nothing of
   platform/gui or widgets/ (progress and choices go through the seams of
   platform/ui; the windows live in widgets/).
@@ -68,8 +70,8 @@ for datei in quellen("docgen"):
 
 erlaubt = {"testing": ("testing/", "platform/"), "testing/rechnung": ("testing/", "platform/",
                                                                      "einvoice/"),
-           "platform": ("platform/",)}
-for ordner in ("testing", "platform"):
+           "platform": ("platform/",), "wandler": ("wandler/",)}
+for ordner in ("testing", "platform", "wandler"):
     for datei in quellen(ordner):
         unter = os.path.relpath(os.path.dirname(datei), wurzel)
         praefixe = erlaubt.get(unter, erlaubt[ordner])

@@ -18,8 +18,9 @@
 # DATENORDNER: the host's data folder (default: the demo data folder build/demo/data).
 # The programs: BT_SOFFICE (default soffice), BT_PDF_BETRACHTER (default xdg-open),
 # BT_MAILPROGRAMM (default thunderbird, else xdg-email), BT_TEXTEDITOR (default xdg-open). BT_STARTER: the compiled
-# LibreOffice launcher (default: build/apps/office_starter/office-starter of this
-# project); without it the launcher scripts stand at the program paths themselves, and
+# LibreOffice launcher (default: build/wandler/office-starter of this project; the
+# converter's protocol with the program's version, protokoll.json, is taken from beside
+# it, else from the sources); without it the launcher scripts stand at the program paths themselves, and
 # every conversion starts a shell and Python. BT_MELDUNG: the message window
 # (default: build/apps/meldung/bestattung-meldung), installed as
 # "C:\Program Files\Bestattung\bestattung-meldung"; a launcher that cannot do its
@@ -29,7 +30,8 @@ set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
 quelle="$(cd "$(dirname "$0")" && pwd)"
 projekt="$(dirname "$quelle")"
-vorlagen="$quelle/starter"
+wandler="$projekt/wandler"
+vorlagen="$wandler/vorlagen"
 MARKE="bestattung-starter"
 
 standard_laufwerk() {
@@ -127,7 +129,7 @@ entferne() {
 echo "Starter im Laufwerk $laufwerk:"
 
 # The message window of the launchers, and the lines every launcher carries to
-# say why it cannot do its job (scripts/starter/melden.sh, put into each).
+# say why it cannot do its job (wandler/vorlagen/melden.sh, put into each).
 meldung_quelle="${BT_MELDUNG:-$projekt/build/apps/meldung/bestattung-meldung}"
 meldung="$(host_pfad "$laufwerk" 'Program Files\Bestattung\bestattung-meldung')"
 if [ -x "$meldung_quelle" ]; then
@@ -155,10 +157,18 @@ python=/usr/bin/python3
 [ -x "$python" ] || python="$(command -v python3 || echo /usr/bin/python3)"
 uno=nein
 if "$python" -c 'import uno' 2>/dev/null; then uno=ja; fi
-starter="${BT_STARTER:-$projekt/build/apps/office_starter/office-starter}"
+starter="${BT_STARTER:-$projekt/build/wandler/office-starter}"
 [ -x "$starter" ] || starter=""
+# The protocol as the build wrote it (with the program's version) beside the compiled
+# launcher, so that both sides speak the same version.
+protokoll="$wandler/protokoll.json"
+if [ -n "$starter" ] && [ -f "$(dirname "$starter")/protokoll.json" ]; then
+  protokoll="$(dirname "$starter")/protokoll.json"
+elif [ -f "$projekt/build/wandler/protokoll.json" ]; then
+  protokoll="$projekt/build/wandler/protokoll.json"
+fi
 programm_ordner="$(host_pfad "$laufwerk" 'Program Files\LibreOffice\program')"
-wandler_dateien=(wandler.py wandler_gemeinsam.py wandler_dienst.py wandler_office.py)
+wandler_dateien=(wandler.py wandler_gemeinsam.py wandler_dienst.py wandler_office.py protokoll.json)
 libreoffice_da=nein
 for eintrag in "swriter.exe writer Writer" "sdraw.exe draw Draw"; do
   read -r datei anwendung titel <<<"$eintrag"
@@ -183,7 +193,9 @@ for eintrag in "swriter.exe writer Writer" "sdraw.exe draw Draw"; do
 done
 if [ "$libreoffice_da" = ja ]; then
   for datei in "${wandler_dateien[@]}"; do
-    cp "$vorlagen/$datei" "$programm_ordner/$datei.neu.$$"
+    herkunft="$wandler/$datei"
+    [ "$datei" != protokoll.json ] || herkunft="$protokoll"
+    cp "$herkunft" "$programm_ordner/$datei.neu.$$"
     mv -f "$programm_ordner/$datei.neu.$$" "$programm_ordner/$datei"
   done
   if [ "$uno" = nein ]; then

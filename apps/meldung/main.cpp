@@ -1,7 +1,7 @@
 // bestattung-meldung TITEL TEXT: shows TEXT (UTF-8) in the message box that
 // the document generator shows its messages in, with one OK button, and ends
 // when it is confirmed. The launchers of the office programs call it with a
-// display when they cannot do their job (scripts/starter/).
+// display when they cannot do their job (wandler/vorlagen/).
 //
 // BT_MELDUNG_PROTOKOLL=FILE is the scripted user of the tests: the box is
 // shown, its title and text are appended to FILE (one line, tab between) and

@@ -8,7 +8,7 @@
 #include "platform/files/dateien.h"
 #include "platform/files/dateiwaechter.h"
 #include "platform/process/programm.h"
-#include "platform/process/wandlerdienst.h"
+#include "wandler/wandlerdienst.h"
 
 namespace docgen::office {
 namespace {
@@ -33,9 +33,9 @@ void wandler_vorstarten() {
   (void)waechter;
   const char* route = std::getenv("BT_WANDLER");
   if (route && std::string_view(route) == "kalt") return;
-  // A running service costs a look at its socket, nothing more.
-  namespace wandler = plat::process::wandler;
-  if (wandler::Verbindung(wandler::wandler_ordner()).offen()) return;
+  // A running service of our version costs one question at its socket, nothing
+  // more; one of another version is replaced by the launcher's pre-start.
+  if (wandler::dienst_passt(wandler::wandler_ordner())) return;
   if (!unser_starter()) return;
   plat::process::starte_programm(kWriter, "--wandler vorstart", true);
 }

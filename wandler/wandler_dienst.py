@@ -1,8 +1,9 @@
 # bestattung-starter: copied beside the LibreOffice launchers by scripts/install-launchers.sh.
 """The converter service: one warm LibreOffice, and a queue of conversions in front of it.
 
-Callers connect to its socket (see wandler_gemeinsam) and wait for their answer; a
-worker thread hands the queued conversions to LibreOffice one at a time:
+Callers connect to its socket (see wandler_gemeinsam; only a caller of its own version
+has anything converted) and wait for their answer; a worker thread hands the queued
+conversions to LibreOffice one at a time:
 
   - Conversions whose result somebody waits for (PDF, page images) go first. The others
     (the delivery's ODT copies) wait until none of those is queued, and at least half a
@@ -37,14 +38,15 @@ import threading
 import time
 from pathlib import Path
 
-from wandler_gemeinsam import (FEHLGESCHLAGEN, FERTIG, KALT, LEBENSZEICHEN, Auftrag, Fehler,
-                               Unerreichbar, arbeit_aufraeumen, auffrischen_sekunden,
-                               dienst_adresse,
+from wandler_gemeinsam import (ANDERE_VERSION, FEHLGESCHLAGEN, FERTIG, FRAGEN, KALT,
+                               LEBENSZEICHEN, VERSION, ZEILEN, Auftrag, Fehler, Unerreichbar,
+                               arbeit_aufraeumen, auffrischen_sekunden, dienst_adresse,
                                leerlauf_sekunden, neustart_nach, speicher_grenze_mb,
                                wandler_ordner, zeitlimit_sekunden)
-from wandler_office import (START_SPERRE, Abgestuerzt, Instanz, kinder_beenden, prozess_rss_mb,
-                            reste_beenden)
+from wandler_office import (START_SPERRE, Abgestuerzt, kinder_beenden, office_instanz,
+                            prozess_rss_mb, reste_beenden)
 
+MELDUNG, ENDE = ZEILEN["meldung"], ZEILEN["ende"]
 VORDERGRUND = ("pdf", "png", "jpg", "jpeg")
 HINTERGRUND_AUFSCHUB = 0.5
 
@@ -133,7 +135,7 @@ class Arbeiter(threading.Thread):
             log(str(e))
         self.erster_start.set()
         while not self.halt:
-            umwandlung = self.schlange.naechste(1.0)
+            umwandlung = self.schlange.naechste(min(1.0, self.auffrischen))
             if umwandlung is None:
                 self.pflegen()
             else:
@@ -171,8 +173,8 @@ class Arbeiter(threading.Thread):
         if self.instanz is not None:
             self.instanz.abschiessen()
             self.instanz = None
-        instanz = Instanz(self.dienst.programm, self.dienst.ordner / "profil",
-                          "bestattung_wandler", sys.stderr)
+        instanz = office_instanz(self.dienst.programm, self.dienst.ordner / "profil",
+                                 "bestattung_wandler", sys.stderr)
         instanz.zeit_ueberschritten = False
         beginn = time.monotonic()
         instanz.starten(max(self.zeitlimit, 30))
@@ -282,7 +284,7 @@ class Arbeiter(threading.Thread):
             except Abgestuerzt:
                 umwandlung.libreoffice += time.monotonic() - beginn
                 if instanz.zeit_ueberschritten:
-                    grund = ("LibreOffice hat sie in %.0f s nicht umgewandelt und wurde beendet"
+                    grund = ("LibreOffice hat sie in %g s nicht umgewandelt und wurde beendet"
                              % self.zeitlimit)
                 else:
                     grund = "LibreOffice ist dabei beendet worden"
@@ -423,35 +425,47 @@ class Dienst:
             zeile = " ".join(text.split("\n"))
             verbindung.sendall(zeile.encode("utf-8", "surrogateescape") + b"\n")
 
+        # Every answer names the service's version first.
+        senden("%s %s" % (ZEILEN["version"], VERSION))
         try:
             anfrage = json.loads(zeile.decode("utf-8", "surrogateescape"))
-        except ValueError:
-            senden("meldung unverständliche Anfrage")
-            senden("ende %d 0 0" % FEHLGESCHLAGEN)
+            frage = anfrage.get("frage")
+        except (ValueError, AttributeError):
+            senden(MELDUNG + " unverständliche Anfrage")
+            senden(ENDE + " %d 0 0" % FEHLGESCHLAGEN)
             return
-        frage = anfrage.get("frage")
-        if frage == "status":
+        if frage not in (FRAGEN["status"], FRAGEN["ende"], FRAGEN["version"]) \
+                and anfrage.get("version") != VERSION:
+            # Only a caller of our version has anything done: another one ends us and
+            # starts its own.
+            senden(MELDUNG + " Der Umwandlungsdienst hat die Version %s, der Aufruf %s"
+                   % (VERSION, anfrage.get("version") or "keine"))
+            senden(ENDE + " %d 0 0" % ANDERE_VERSION)
+            return
+        if frage == FRAGEN["version"]:
+            senden(ENDE + " %d 0 0" % FERTIG)
+        elif frage == FRAGEN["status"]:
             for text in self.status():
-                senden("status " + text)
-            senden("ende %d 0 0" % FERTIG)
-        elif frage == "bereit":
+                senden(ZEILEN["status"] + " " + text)
+            senden(ENDE + " %d 0 0" % FERTIG)
+        elif frage == FRAGEN["bereit"]:
             while not self.arbeiter.erster_start.wait(LEBENSZEICHEN):
-                senden("warte")
+                senden(ZEILEN["warte"])
             bereit = self.arbeiter.instanz is not None
             if not bereit:
-                senden("meldung LibreOffice startet nicht; siehe %s" % (self.ordner / "dienst.log"))
-            senden("ende %d 0 0" % (FERTIG if bereit else FEHLGESCHLAGEN))
-        elif frage == "ende":
+                senden(MELDUNG + " LibreOffice startet nicht; siehe %s" % (self.ordner / "dienst.log"))
+            senden(ENDE + " %d 0 0" % (FERTIG if bereit else FEHLGESCHLAGEN))
+        elif frage == FRAGEN["ende"]:
             self.auf_wunsch = True
-            senden("ende %d 0 0" % FERTIG)
+            senden(ENDE + " %d 0 0" % FERTIG)
         else:
             self.umwandeln(anfrage, senden)
 
     def umwandeln(self, anfrage, senden):
-        auftrag = Auftrag(anfrage.get("auftrag", []), anfrage.get("ordner"))
+        auftrag = Auftrag(anfrage.get(FRAGEN["umwandeln"], []), anfrage.get("ordner"))
         if not auftrag.endung or not auftrag.dateien:
-            senden("meldung Aufruf: --convert-to ZIEL[:FILTER[:OPTIONEN]] [--outdir ORDNER] DATEI...")
-            senden("ende %d 0 0" % FEHLGESCHLAGEN)
+            senden(MELDUNG + " Aufruf: --convert-to ZIEL[:FILTER[:OPTIONEN]] [--outdir ORDNER] DATEI...")
+            senden(ENDE + " %d 0 0" % FEHLGESCHLAGEN)
             return
         anfragen, meldungen = auftrag.anfragen()
         umwandlungen = [Umwandlung(a) for a in anfragen]
@@ -459,9 +473,9 @@ class Dienst:
             self.arbeiter.schlange.hinein(u)
         for u in umwandlungen:
             while not u.erledigt.wait(LEBENSZEICHEN):
-                senden("warte")
+                senden(ZEILEN["warte"])
         for text in meldungen + [u.meldung for u in umwandlungen if u.meldung]:
-            senden("meldung " + text)
+            senden(MELDUNG + " " + text)
         codes = [u.code for u in umwandlungen]
         if KALT in codes:
             code = KALT
@@ -469,7 +483,7 @@ class Dienst:
             code = FEHLGESCHLAGEN
         else:
             code = FERTIG
-        senden("ende %d %.3f %.3f" % (code, sum(u.libreoffice for u in umwandlungen),
+        senden(ENDE + " %d %.3f %.3f" % (code, sum(u.libreoffice for u in umwandlungen),
                                       sum(u.beginn - u.eingang for u in umwandlungen)))
 
     def status(self):

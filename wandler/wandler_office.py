@@ -9,10 +9,16 @@ take the same time.)
 
 The instance ends with the service: it is started with a parent-death signal, and a
 service that starts finds and ends what an earlier one of its folder left behind.
+
+With BT_WANDLER_ATTRAPPE set (tests), a stand-in office takes LibreOffice's place: it is
+started the same way, on the same profile argument, and driven by JSON lines on its
+standard input and output (Attrappe).
 """
 
 import contextlib
+import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -175,9 +181,15 @@ def prozess_rss_mb(pid):
 
 
 def profil_argument(profil):
-    import uno
+    try:
+        import uno
 
-    return "-env:UserInstallation=" + uno.systemPathToFileUrl(str(profil))
+        url = uno.systemPathToFileUrl(str(profil))
+    except ImportError:  # the stand-in office needs no UNO
+        import urllib.request
+
+        url = "file://" + urllib.request.pathname2url(str(profil))
+    return "-env:UserInstallation=" + url
 
 
 def reste_beenden(profil):
@@ -378,27 +390,32 @@ class Instanz:
             wache.cancel()
         self.abschiessen()
 
+    def speichern(self, quelle, zwischen, endung, filtername, optionen, importfilter):
+        """LibreOffice loads `quelle` and stores it as `zwischen`; returns "" or what went
+        wrong (see BASIC_MODUL)."""
+        import uno
+
+        tabelle = ";".join("%s=%s" % (art, filter[endung.lower()])
+                           for art, filter in EXPORTFILTER.items() if endung.lower() in filter)
+        # A picture that becomes a page image fills the page.
+        seitenbild = quelle.suffix.lower() in BILDDATEIEN and endung.lower() in BILDZIELE
+        try:
+            return self.skript.invoke(
+                (uno.systemPathToFileUrl(str(quelle)), uno.systemPathToFileUrl(str(zwischen)),
+                 filtername, optionen, importfilter, tabelle, seitenbild), (), ())[0]
+        except Exception as e:
+            if self.abgeschossen or self.beendet_sich(e):
+                raise Abgestuerzt(str(e)) from e
+            raise Fehler("L LibreOffice kann %s nicht umwandeln: %s" % (quelle, e)) from e
+
     def umwandeln(self, quelle, ziel, endung, filtername, optionen, importfilter):
         """Stores `quelle` under a hidden name in the work folder (arbeitsordner) and
         renames that onto `ziel`.
         Raises Fehler when LibreOffice reports a problem with this document (its text
         led by "L " or "S ": loading or storing), Abgestuerzt when LibreOffice ended."""
-        import uno
-
-        tabelle = ";".join("%s=%s" % (art, filter[endung.lower()])
-                           for art, filter in EXPORTFILTER.items() if endung.lower() in filter)
         zwischen = zwischenname(ziel, arbeitsordner(self.profil.parent, ziel))
-        # A picture that becomes a page image fills the page.
-        seitenbild = quelle.suffix.lower() in BILDDATEIEN and endung.lower() in BILDZIELE
         try:
-            try:
-                fehler = self.skript.invoke(
-                    (uno.systemPathToFileUrl(str(quelle)), uno.systemPathToFileUrl(str(zwischen)),
-                     filtername, optionen, importfilter, tabelle, seitenbild), (), ())[0]
-            except Exception as e:
-                if self.abgeschossen or self.beendet_sich(e):
-                    raise Abgestuerzt(str(e)) from e
-                raise Fehler("L LibreOffice kann %s nicht umwandeln: %s" % (quelle, e)) from e
+            fehler = self.speichern(quelle, zwischen, endung, filtername, optionen, importfilter)
             if fehler:
                 raise Fehler(fehler)
             try:
@@ -409,3 +426,67 @@ class Instanz:
         finally:
             with contextlib.suppress(OSError):
                 zwischen.unlink()
+
+
+class Attrappe(Instanz):
+    """A stand-in office (BT_WANDLER_ATTRAPPE, for tests) in LibreOffice's place: started
+    as LibreOffice is, on the same profile argument, and asked over its standard input
+    and output, one JSON line each way. It dies, hangs or is slow when a test tells it
+    to, so the service's retries, time limit and renewal are tested without LibreOffice."""
+
+    def __init__(self, programm, profil, name, log):
+        super().__init__(programm, profil, name, log)
+        self.programm = programm
+
+    def starten(self, zeitlimit):
+        argumente = [self.programm, profil_argument(self.profil), "--headless", "--norestore",
+                     "--accept=pipe,name=%s;urp;" % self.name]
+        setpriv = shutil.which("setpriv")
+        if setpriv:
+            argumente[:0] = [setpriv, "--pdeathsig", "KILL", "--"]
+        try:
+            with START_SPERRE:
+                self.proc = subprocess.Popen(argumente, stdin=subprocess.PIPE,
+                                             stdout=subprocess.PIPE, stderr=self.log, cwd="/")
+        except OSError as e:
+            raise Unerreichbar("LibreOffice startet nicht: %s" % e) from e
+        bereit, _, _ = select.select([self.proc.stdout], [], [], zeitlimit)
+        if not bereit or self.proc.stdout.readline() != b"bereit\n":
+            self.abschiessen()
+            raise Unerreichbar("LibreOffice nimmt keine Verbindung an (%s)" % self.programm)
+        return self
+
+    def fragen(self, anfrage):
+        """One line to the stand-in and its answer; Abgestuerzt when it ends (or is
+        killed by the time limit) on the way."""
+        try:
+            self.proc.stdin.write(json.dumps(anfrage).encode() + b"\n")
+            self.proc.stdin.flush()
+            zeile = self.proc.stdout.readline()
+        except (OSError, ValueError) as e:
+            raise Abgestuerzt(str(e)) from e
+        if not zeile:
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self.proc.wait(1)
+            raise Abgestuerzt("die Verbindung ist zu Ende")
+        return json.loads(zeile)["fehler"]
+
+    def speichern(self, quelle, zwischen, endung, filtername, optionen, importfilter):
+        return self.fragen({"umwandeln": [str(quelle), str(zwischen), endung]})
+
+    def schliessen(self):
+        self.fragen({"schliessen": 1})
+
+    def beenden(self):
+        with contextlib.suppress(OSError, ValueError):
+            self.proc.stdin.write(b'{"ende": 1}\n')
+            self.proc.stdin.close()
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            self.proc.wait(10)
+        self.abschiessen()
+
+
+def office_instanz(programm, profil, name, log):
+    """LibreOffice, or the stand-in office that BT_WANDLER_ATTRAPPE names."""
+    art = Attrappe if os.environ.get("BT_WANDLER_ATTRAPPE") else Instanz
+    return art(programm, profil, name, log)

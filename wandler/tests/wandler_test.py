@@ -1,8 +1,13 @@
-"""Conversions through the swriter.exe launcher with the real LibreOffice.
+"""Conversions through the swriter.exe launcher: with the real LibreOffice (Umwandlung),
+and with the stand-in office (office_attrappe.py beside this file) for the service's
+faults, renewals and its own life (Stoerungen, Dienst), which are told to the stand-in
+instead of being provoked in a LibreOffice.
 
 The launcher gets the arguments as the process layer hands them over (Windows command
 line split, paths mapped). Every test that starts a warm instance ends it by its process
-id. Exits with 77 (skipped) when LibreOffice, python3-uno or pypdf is missing.
+id. Exits with 77 (skipped) when what a class needs is missing: LibreOffice (the launchers
+are installed only where it is), and for the real conversions python3-uno, pypdf and
+pdftotext.
 """
 import contextlib
 import json
@@ -20,20 +25,23 @@ from pathlib import Path
 
 QUELLE = Path(__file__).resolve().parents[2]
 DATEN = QUELLE / "tests" / "data" / "konverter"
+ATTRAPPE = Path(__file__).resolve().with_name("office_attrappe.py")
 MM = 25.4 / 72
+# The classes that convert with the real LibreOffice.
+ECHT = ("Umwandlung",)
 
-FEHLT = [name for name, da in (
-    ("soffice", shutil.which("soffice")),
-    ("pdftotext", shutil.which("pdftotext")),
-) if not da]
+FEHLT = [name for name, da in (("soffice", shutil.which("soffice")),) if not da]
+FEHLT_ECHT = [name for name, da in (("pdftotext", shutil.which("pdftotext")),) if not da]
 try:
     import uno  # noqa: F401
     from pypdf import PdfReader
 except ImportError as e:
-    FEHLT.append(e.name)
-if FEHLT and __name__ == "__main__":
-    print("übersprungen: es fehlt " + ", ".join(FEHLT))
-    sys.exit(77)
+    FEHLT_ECHT.append(e.name)
+if __name__ == "__main__":
+    fehlt = FEHLT + (FEHLT_ECHT if set(sys.argv[1:]) & set(ECHT) or len(sys.argv) < 2 else [])
+    if fehlt:
+        print("übersprungen: es fehlt " + ", ".join(fehlt))
+        sys.exit(77)
 
 PDF = "pdf:writer_pdf_Export"
 PDF_FELDER = 'pdf:writer_pdf_Export:{"ExportFormFields":{"type":"boolean","value":"true"}}'
@@ -42,7 +50,7 @@ PDF_FELDER = 'pdf:writer_pdf_Export:{"ExportFormFields":{"type":"boolean","value
 class Starter:
     """Launchers installed into a drive folder of their own, and the converter's folder."""
 
-    def __init__(self, basis, leerlauf=120, **umgebung):
+    def __init__(self, basis, leerlauf=120, attrappe=False, **umgebung):
         self.basis = Path(basis)
         laufwerk = self.basis / "c"
         subprocess.run(["bash", str(QUELLE / "scripts" / "install-launchers.sh"), str(laufwerk),
@@ -53,7 +61,25 @@ class Starter:
         self.umgebung = dict(os.environ, BT_WANDLER_ORDNER=str(self.wandler_ordner),
                              BT_WANDLER_LEERLAUF=str(leerlauf), BT_WANDLER_ZEITEN="1", **umgebung)
         self.umgebung.pop("BT_WANDLER", None)
+        self.umgebung.pop("BT_WANDLER_ATTRAPPE", None)
+        if attrappe:
+            self.umgebung["BT_WANDLER_ATTRAPPE"] = str(ATTRAPPE)
         self.gestartet = set()  # the services and LibreOffice processes seen, to end them
+
+    def befehle(self, *zeilen):
+        """Tells the stand-in office what to do ("NAME BEFEHL [SEKUNDEN]", see
+        office_attrappe.py)."""
+        self.wandler_ordner.mkdir(exist_ok=True)
+        with open(self.wandler_ordner / "attrappe.befehle", "a") as f:
+            f.write("".join(z + "\n" for z in zeilen))
+
+    def attrappe_protokoll(self):
+        """The conversions the stand-in saw: (process id, source name, command)."""
+        try:
+            text = (self.wandler_ordner / "attrappe.protokoll").read_text()
+        except OSError:
+            return []
+        return [(int(z.split()[0]), z.split()[1], z.split()[2]) for z in text.splitlines()]
 
     def starte(self, datei, ausgabe, ziel=PDF, route="warm", programm=None, **popen):
         """Starts the launcher as the system does: --headless --convert-to ... --outdir."""
@@ -425,9 +451,10 @@ class Umwandlung(unittest.TestCase):
 
         adresse = wandler_gemeinsam.dienst_adresse(self.starter.wandler_ordner)
         ziel = self.tmp / "brief.pdf"
-        anfrage = json.dumps({"auftrag": ["--convert-to", "pdf", "--outdir", str(self.tmp),
-                                          str(self.dokumente / "brief.html")],
-                              "ordner": str(self.tmp)})
+        # A request the service would carry out for its own user.
+        anfrage = json.dumps({"umwandeln": ["--convert-to", "pdf", "--outdir", str(self.tmp),
+                                            str(self.dokumente / "brief.html")],
+                              "ordner": str(self.tmp), "version": wandler_gemeinsam.VERSION})
         fremder = ("import socket, sys\n"
                    "s = socket.socket(socket.AF_UNIX)\n"
                    "s.connect('\\0' + sys.argv[1])\n"
@@ -456,8 +483,8 @@ class Umwandlung(unittest.TestCase):
 
 
 class EigenerDienst(unittest.TestCase):
-    """Each test with a service, a LibreOffice and documents of its own; afterwards no
-    process of them is left."""
+    """Each test with a service, a stand-in office and documents of its own; afterwards
+    no process of them is left."""
 
     def setUp(self):
         self.tmp = Path(tempfile.mkdtemp(prefix="bt-wandler-"))
@@ -466,7 +493,7 @@ class EigenerDienst(unittest.TestCase):
         shutil.copytree(DATEN, self.dokumente)
 
     def starter(self, starten=True, **umgebung):
-        s = Starter(self.tmp, **umgebung)
+        s = Starter(self.tmp, attrappe=True, **umgebung)
         self.addCleanup(self.nichts_bleibt, s)
         self.addCleanup(s.beende_dienst)
         if starten:
@@ -494,18 +521,16 @@ class Stoerungen(EigenerDienst):
     def test_libreoffice_killed_during_a_conversion_the_file_arrives_from_a_fresh_one(self):
         s = self.starter()
         [alt] = s.office_pids()
-        os.kill(alt, signal.SIGSTOP)  # so that it is surely killed during the conversion
-        lauf = s.starte(self.dokumente / "brief.html", self.tmp / "a", stdout=subprocess.PIPE,
-                        stderr=subprocess.STDOUT)
-        self.in_arbeit(s)
-        os.kill(alt, signal.SIGKILL)
-        aus = lauf.communicate(timeout=120)[0].decode()
-        self.assertEqual(lauf.returncode, 0, aus + s.log())
+        s.befehle("brief.html sterben")
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "a")
+        self.assertEqual(rc, 0, aus + s.log())
         self.nur(self.tmp / "a", "brief.pdf")
         self.assertIn("beendet worden; neuer Versuch", s.log())
         self.assertFalse(prozess_lebt(alt))
         [neu] = s.office_pids()
         self.assertNotEqual(neu, alt)
+        self.assertEqual([(p, b) for p, n, b in s.attrappe_protokoll() if n == "brief.html"],
+                         [(alt, "sterben"), (neu, "antworten")])
         # The next conversion is warm again, on that instance.
         rc, aus = s.wandle(self.dokumente / "antrag.html", self.tmp / "b")
         self.assertEqual(rc, 0, aus)
@@ -513,9 +538,10 @@ class Stoerungen(EigenerDienst):
         self.assertEqual(s.office_pids(), [neu])
 
     def test_hung_libreoffice_is_killed_after_the_time_limit_and_nothing_queued_is_lost(self):
+        # (A time limit that a loaded machine does not reach by accident.)
         s = self.starter(BT_WANDLER_ZEITLIMIT="3")
         [alt] = s.office_pids()
-        os.kill(alt, signal.SIGSTOP)
+        s.befehle("brief.html haengen")
         beginn = time.monotonic()
         laeufe = [s.starte(self.dokumente / "brief.html", self.tmp / "a", stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT)]
@@ -532,23 +558,21 @@ class Stoerungen(EigenerDienst):
         self.assertIn("in 3 s nicht umgewandelt und wurde beendet; neuer Versuch", s.log())
         self.assertFalse(prozess_lebt(alt))
         self.assertEqual(len(s.office_pids()), 1)
+        # What was queued behind the hung one went to the fresh instance, none was lost.
+        [neu] = s.office_pids()
+        self.assertEqual([(p, n) for p, n, _ in s.attrappe_protokoll() if n != "aufwaermen.html"],
+                         [(alt, "brief.html")] + [(neu, n) for n in ("brief.html", "antrag.html",
+                                                                     "antrag.html")])
 
     def test_a_conversion_that_fails_twice_gives_a_failing_status_and_the_service_goes_on(self):
-        s = self.starter(BT_WANDLER_ZEITLIMIT="3")
+        s = self.starter()
         dienst = s.dienst_pid()
-        [alt] = s.office_pids()
-        os.kill(alt, signal.SIGSTOP)
+        # The instance it is tried on dies, and so does the fresh one.
+        s.befehle("brief.html sterben", "brief.html sterben")
         lauf = s.starte(self.dokumente / "brief.html", self.tmp / "a", stdout=subprocess.PIPE,
                         stderr=subprocess.PIPE)
-        # Every fresh LibreOffice dies at once while this conversion is tried.
-        while lauf.poll() is None:
-            for pid in s.office_pids():
-                if pid != alt:
-                    s.gestartet.add(pid)
-                    with contextlib.suppress(OSError):
-                        os.kill(pid, signal.SIGKILL)
-            time.sleep(0.02)
-        fehler = lauf.communicate()[1].decode()
+        fehler = lauf.communicate(timeout=120)[1].decode()
+        s.merke_prozesse()
         self.assertEqual(lauf.returncode, 1, fehler)
         self.assertIn("brief.html wurde nicht umgewandelt: ", fehler)
         self.assertIn("brief.html wurde nicht umgewandelt: ", s.log())
@@ -560,14 +584,20 @@ class Stoerungen(EigenerDienst):
         self.assertEqual(s.dienst_pid(), dienst)
 
     def test_libreoffice_that_dies_or_hangs_while_idle_is_replaced_before_the_next_document(self):
-        s = self.starter(BT_WANDLER_AUFFRISCHEN="2", BT_WANDLER_ZEITLIMIT="3")
+        s = self.starter(BT_WANDLER_AUFFRISCHEN="0.3", BT_WANDLER_ZEITLIMIT="3")
         [erste] = s.office_pids()
         os.kill(erste, signal.SIGKILL)
-        self.assertTrue(warte(lambda: s.office_pids() and erste not in s.office_pids(), 60))
-        [zweite] = s.office_pids()
-        self.assertTrue(warte(lambda: "LibreOffice: Prozess %d," % zweite in s.verwalte("status")[1],
-                              60))
-        os.kill(zweite, signal.SIGSTOP)  # found by the small conversion of an idle instance
+        # The fresh instance, once it is warm and the service's own.
+        zweite = []
+
+        def neue_instanz():
+            zweite[:] = re.findall(r"LibreOffice: Prozess (\d+),", s.verwalte("status")[1])
+            return zweite and int(zweite[0]) != erste
+
+        self.assertTrue(warte(neue_instanz, 60), s.log())
+        zweite = int(zweite[0])
+        # Found by the small conversion of an idle instance.
+        s.befehle("aufwaermen.html haengen")
         self.assertTrue(warte(lambda: s.office_pids() and zweite not in s.office_pids(), 60))
         s.merke_prozesse()
         self.assertIn("(Prozess %d) ist ohne Auftrag beendet worden; neuer Start" % erste, s.log())
@@ -771,11 +801,53 @@ class Dienst(EigenerDienst):
         self.assertEqual(s.office_pids(), [])
 
 
+    def test_a_service_of_another_version_is_ended_and_ours_converts(self):
+        s = self.starter(starten=False)
+        # The service as an older program installed it, in a folder of its own.
+        alt = self.tmp / "alt"
+        alt.mkdir()
+        for datei in s.swriter.parent.glob("wandler*.py"):
+            shutil.copy(datei, alt)
+        protokoll = json.loads((s.swriter.parent / "protokoll.json").read_text())
+        protokoll["programm"] = "0.0.1-alt"
+        (alt / "protokoll.json").write_text(json.dumps(protokoll))
+
+        def alten_starten():
+            lauf = subprocess.run([sys.executable, str(alt / "wandler.py"), "--wandler", "start"],
+                                  env=s.umgebung, capture_output=True, text=True, timeout=60)
+            self.assertEqual(lauf.returncode, 0, lauf.stdout + lauf.stderr + s.log())
+            s.merke_prozesse()
+            return s.dienst_pid()
+
+        # A conversion: the compiled launcher finds it of another version and hands over to
+        # its script, which ends it and starts ours.
+        altdienst = alten_starten()
+        rc, aus = s.wandle(self.dokumente / "brief.html", self.tmp / "a")
+        self.assertEqual(rc, 0, aus + s.log())
+        self.assertIn("wandler: warm,", aus)
+        self.nur(self.tmp / "a", "brief.pdf")
+        self.assertTrue(warte(lambda: not prozess_lebt(altdienst), 20))
+        self.assertNotIn(s.dienst_pid(), (None, altdienst))
+        self.assertIn("Version 2-0.0.1-alt wird durch Version ", s.log())
+        # It converted nothing: brief.html was converted once, by our service's office.
+        self.assertEqual([n for _, n, _ in s.attrappe_protokoll()].count("brief.html"), 1)
+
+        # The generator's pre-start replaces it too.
+        altdienst = alten_starten()
+        lauf = subprocess.run([str(s.swriter), "--wandler", "vorstart"], env=s.umgebung,
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual((lauf.returncode, lauf.stdout + lauf.stderr), (0, ""))
+        self.assertTrue(warte(lambda: not prozess_lebt(altdienst), 20))
+        self.assertTrue(warte(s.dienst_pid, 10), s.log())
+        s.merke_prozesse()
+        self.assertNotEqual(s.dienst_pid(), altdienst)
+
+
 class Schlange(unittest.TestCase):
     """The queue's order, without LibreOffice."""
 
     def test_what_somebody_waits_for_goes_first_and_the_rest_waits_a_moment(self):
-        sys.path.insert(0, str(QUELLE / "scripts" / "starter"))
+        sys.path.insert(0, str(QUELLE / "wandler"))
         import wandler_dienst as wd
 
         def umwandlung(endung):

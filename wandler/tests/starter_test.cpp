@@ -137,7 +137,7 @@ TEST_F(Starter, StandWhereTheSystemsPathsLeadInFoldersThatExistInAnyCase) {
                                "c:\\Program Files\\LibreOffice\\program\\swriter.exe"});
     for (const std::string& p : pfade) EXPECT_TRUE(ausfuehrbar(host(p))) << p << "\n" << e.ausgabe;
     for (const char* datei : {"wandler.py", "wandler_gemeinsam.py", "wandler_dienst.py",
-                              "wandler_office.py", "swriter.sh", "sdraw.sh"})
+                              "wandler_office.py", "protokoll.json", "swriter.sh", "sdraw.sh"})
       EXPECT_TRUE(
           fs::exists(host(std::string("C:\\Program Files\\LibreOffice\\program\\") + datei)))
           << datei;

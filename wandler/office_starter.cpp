@@ -7,10 +7,12 @@
 //       result (0: every file written; 1: not converted, the reason on standard
 //       error). When no service runs, or it cannot help (LibreOffice could not
 //       load the file), the launcher's script beside it (swriter.sh) takes over:
-//       it starts the service or converts cold.
+//       it starts the service or converts cold. A service of another version
+//       (another installed program) is handed to the script too, which ends it
+//       and starts ours.
 //   swriter.exe --wandler status|stop|start|vorstart
-//       shows the service, ends it, or starts it (through the script) when it
-//       does not run: "start" returns when its LibreOffice is ready and shows
+//       shows the service, ends it, or starts it (through the script) when
+//       none of our version runs: "start" returns when its LibreOffice is ready and shows
 //       the status, "vorstart" (the generator's, in the background) as soon as
 //       the service runs, silently. Status 3: it does not run.
 //   swriter.exe anything else
@@ -31,11 +33,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process/wandlerdienst.h"
+#include "wandler/wandlerdienst.h"
 
 namespace {
 
-namespace wandler = plat::process::wandler;
 using wandler::Code;
 
 // The install script rewrites or removes a launcher only when it finds this mark in it.
@@ -101,7 +102,8 @@ void melde(std::string_view text) {
   std::fprintf(stderr, "wandler: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-// A conversion through the running service; Kalt or NichtErreicht hand it on.
+// A conversion through the running service; Kalt, AndereVersion or NichtErreicht
+// hand it on.
 Code warm_umwandeln(const std::vector<std::string>& argumente, const std::string& ziel) {
   const auto beginn = std::chrono::steady_clock::now();
   const double seit_1970 =
@@ -136,11 +138,13 @@ int verwalten(const std::string& befehl) {
     return befehl == "stop" ? 0 : kLaeuftNicht;
   }
   const bool stop = befehl == "stop";
-  const auto e =
-      verbindung.frage(stop ? R"({"frage": "ende"})" : R"({"frage": "status"})",
-                       [](std::string_view, std::string_view text) {
-                         std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
-                       });
+  // Status and end are asked of a service of any version.
+  const auto e = verbindung.frage(
+      wandler::frage_anfrage(stop ? "ende" : "status"),
+      [](std::string_view, std::string_view text) {
+        std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+      },
+      false);
   if (e.code == Code::NichtErreicht) {
     // No answer: a service that was ending as we asked (its socket goes a moment
     // after its process was killed) is not taken for a live one.
@@ -176,7 +180,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> argumente(argv + 1, argv + argc);
   if (argumente.size() == 2 && argumente[0] == "--wandler") {
     if (argumente[1] == "status" || argumente[1] == "stop") return verwalten(argumente[1]);
-    const bool laeuft = wandler::Verbindung(wandler::wandler_ordner()).offen();
+    const bool laeuft = wandler::dienst_passt(wandler::wandler_ordner());
     // (A service that ended as it was asked is started again by the script.)
     if (argumente[1] == "start" && laeuft) {
       if (const int r = verwalten("status"); r != kLaeuftNicht) return r;

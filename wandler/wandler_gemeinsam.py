@@ -2,28 +2,45 @@
 """What the converter's callers and its service share: the settings, the caller's
 arguments, where the service lives and how to reach it, and the protocol's lines.
 
-The service listens on an abstract local socket named after the user and the service
-folder (its device and inode), so no socket file can go stale. A caller sends one JSON
-line and reads text lines back until the line "ende":
+The protocol is defined once, in protokoll.json beside this file (the build adds the
+program's version to it; the C++ client gets a header made from the same file). The
+service listens on an abstract local socket named after the user and the service folder
+(its device and inode), so no socket file can go stale. A caller sends one JSON line,
+carrying its version, and reads text lines back until the line "ende":
 
-    {"auftrag": [ARGUMENTE...], "ordner": CWD}   convert, as LibreOffice's own arguments ask
-    {"frage": "status"}                          how the service is doing
-    {"frage": "bereit"}                          answers once LibreOffice has started
-    {"frage": "ende"}                            end once the queued conversions are done
+    {"umwandeln": [ARGUMENTE...], "ordner": CWD, "version": V}
+                                                 convert, as LibreOffice's own arguments ask
+    {"frage": "status", "version": V}            how the service is doing
+    {"frage": "bereit", "version": V}            answers once LibreOffice has started
+    {"frage": "ende", "version": V}              end once the queued conversions are done
+    {"frage": "version", "version": V}           only the version line
 
+    version V                 always first: the service's version
     meldung TEXT              a German line for the caller's standard error
     status TEXT               a line of the status
     warte                     still working (sent every few seconds)
-    ende CODE LO SCHLANGE     CODE 0 done, 1 failed, 2 convert cold; the seconds spent in
-                              LibreOffice and waiting in the queue
+    ende CODE LO SCHLANGE     CODE 0 done, 1 failed, 2 convert cold, 3 another version
+                              (nothing done); the seconds spent in LibreOffice and waiting
+                              in the queue
+
+A service converts only for a caller of its own version; a caller that meets a service
+of another version (one from before versions names none) ends it and starts its own.
+Status and end are asked of any version.
 """
 
 import contextlib
 import fcntl
+import json
 import os
 import socket
 import time
 from pathlib import Path
+
+PROTOKOLL = json.loads((Path(__file__).resolve().parent / "protokoll.json").read_text("utf-8"))
+# The protocol's and the installed program's version ("quelle": run from the sources).
+VERSION = "%s-%s" % (PROTOKOLL["protokoll"], PROTOKOLL.get("programm", "quelle"))
+FRAGEN = PROTOKOLL["fragen"]
+ZEILEN = PROTOKOLL["zeilen"]
 
 TEXTFILTER = "HTML (StarWriter)"
 
@@ -35,10 +52,13 @@ SPEICHER_STANDARD = 1500  # MB of LibreOffice's resident memory before it is sta
 AUFFRISCHEN_STANDARD = 300  # idle seconds after which LibreOffice converts a small form
 
 # Codes of the "ende" line.
-FERTIG, FEHLGESCHLAGEN, KALT = 0, 1, 2
+FERTIG = PROTOKOLL["codes"]["fertig"]
+FEHLGESCHLAGEN = PROTOKOLL["codes"]["fehlgeschlagen"]
+KALT = PROTOKOLL["codes"]["kalt"]
+ANDERE_VERSION = PROTOKOLL["codes"]["andere_version"]
 # Seconds between two "warte" lines, and how long a caller waits for any line.
-LEBENSZEICHEN = 5
-ANTWORT_ZEITLIMIT = 30
+LEBENSZEICHEN = PROTOKOLL["lebenszeichen_s"]
+ANTWORT_ZEITLIMIT = PROTOKOLL["antwort_zeitlimit_s"]
 
 
 class Fehler(Exception):
@@ -62,7 +82,7 @@ def leerlauf_sekunden():
 
 
 def zeitlimit_sekunden():
-    return zahl("BT_WANDLER_ZEITLIMIT", ZEITLIMIT_STANDARD, 1)
+    return zahl("BT_WANDLER_ZEITLIMIT", ZEITLIMIT_STANDARD, 0.1)
 
 
 def neustart_nach():
@@ -74,7 +94,7 @@ def speicher_grenze_mb():
 
 
 def auffrischen_sekunden():
-    return zahl("BT_WANDLER_AUFFRISCHEN", AUFFRISCHEN_STANDARD, 1)
+    return zahl("BT_WANDLER_AUFFRISCHEN", AUFFRISCHEN_STANDARD, 0.1)
 
 
 # ---------------------------------------------------------------- the caller's arguments
@@ -155,16 +175,30 @@ class Auftrag:
 # ------------------------------------------------------------------- where the service is
 
 
+def ordner_pfad():
+    """The service's folder as absolute path: BT_WANDLER_ORDNER, else $XDG_CACHE_HOME (when
+    set and not empty), else the home folder ($HOME when not empty, else the user's entry)
+    + "/.cache"; then "bestattung/libreoffice". The C++ client finds the same."""
+    ordner = os.environ.get(PROTOKOLL["ordner_variable"])
+    if not ordner:
+        cache = os.environ.get("XDG_CACHE_HOME")
+        if not cache:
+            heim = os.environ.get("HOME")
+            if not heim:
+                import pwd
+
+                heim = pwd.getpwuid(os.getuid()).pw_dir
+            cache = heim + "/.cache"
+        ordner = cache + "/" + PROTOKOLL["ordner_im_cache"]
+    return Path(ordner).absolute()
+
+
 def wandler_ordner():
     """The service's folder, created when missing. A folder named by BT_WANDLER_ORDNER is
     created only inside a folder that exists: a test's folder that has been removed is
     not brought back by a conversion that arrives late."""
-    ordner = os.environ.get("BT_WANDLER_ORDNER")
-    eltern = not ordner
-    if not ordner:
-        cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
-        ordner = os.path.join(cache, "bestattung", "libreoffice")
-    pfad = Path(ordner).absolute()
+    eltern = not os.environ.get(PROTOKOLL["ordner_variable"])
+    pfad = ordner_pfad()
     try:
         pfad.mkdir(parents=eltern, exist_ok=True)
     except OSError as e:
@@ -176,7 +210,7 @@ def dienst_adresse(ordner):
     """The abstract socket of the service of `ordner`. It has no file permissions: the
     service asks each caller who it is."""
     st = os.stat(ordner)
-    return "\0bestattung-wandler-%d-%x-%x" % (os.getuid(), st.st_dev, st.st_ino)
+    return "\0%s-%d-%x-%x" % (PROTOKOLL["adresse"], os.getuid(), st.st_dev, st.st_ino)
 
 
 def verbinden(ordner, zeitlimit=ANTWORT_ZEITLIMIT):
@@ -198,23 +232,76 @@ def dienst_da(ordner):
         return False
 
 
-def fragen(ordner, anfrage, zeile_erhalten=None):
-    """Sends one request and reads the answer up to its "ende" line; returns the code,
-    LibreOffice's and the queue's seconds. Raises OSError when the service cannot be
-    reached or ends without an answer."""
-    import json
+def anfrage(frage):
+    """A question to the service (status, bereit, ende, version), with our version."""
+    return {"frage": FRAGEN[frage], "version": VERSION}
 
+
+def fragen(ordner, anfrage, zeile_erhalten=None, version_pruefen=True):
+    """Sends one request and reads the answer up to its "ende" line; returns the code,
+    LibreOffice's and the queue's seconds. ANDERE_VERSION when the answer does not begin
+    with our version (unless `version_pruefen` is false). Raises OSError when the service
+    cannot be reached or ends without an answer."""
     with verbinden(ordner) as s:
         s.sendall(json.dumps(anfrage).encode("utf-8", "surrogateescape") + b"\n")
+        erste = True
         for roh in s.makefile("rb"):
             zeile = roh.decode("utf-8", "replace").rstrip("\n")
             art, _, rest = zeile.partition(" ")
-            if art == "ende":
+            if erste and version_pruefen and (art, rest) != (ZEILEN["version"], VERSION):
+                # Another version (one from before versions names none): it has done
+                # nothing for this request.
+                return ANDERE_VERSION, 0.0, 0.0
+            erste = False
+            if art == ZEILEN["ende"]:
                 teile = (rest.split() + ["0", "0", "0"])[:3]
                 return int(teile[0]), float(teile[1]), float(teile[2])
-            if zeile_erhalten and art != "warte":
+            if zeile_erhalten and art not in (ZEILEN["warte"], ZEILEN["version"]):
                 zeile_erhalten(art, rest)
     raise ConnectionResetError("der Umwandlungsdienst hat ohne Antwort aufgehört")
+
+
+def dienst_version(ordner):
+    """The version of the service of `ordner`: None when none answers, "" for one that
+    names none (from before versions)."""
+    try:
+        with verbinden(ordner, 5) as s:
+            s.sendall(json.dumps(anfrage("version")).encode() + b"\n")
+            art, _, rest = s.makefile("rb").readline().decode("utf-8", "replace").strip().partition(" ")
+    except OSError:
+        return None
+    return rest if art == ZEILEN["version"] else ""
+
+
+def dienst_pid(ordner):
+    """The process id in dienst.pid when it names a living converter service."""
+    try:
+        pid = int((ordner / "dienst.pid").read_text())
+        teile = Path("/proc/%d/cmdline" % pid).read_bytes().split(b"\0")
+    except (OSError, ValueError):
+        return None
+    return pid if b"--dienst" in teile else None
+
+
+def anderen_dienst_beenden(ordner):
+    """Ends the service of another version at `ordner`: asked to end (after the
+    conversions it holds), else by its process id. Raises Unerreichbar when it stays."""
+    import signal
+
+    with contextlib.suppress(OSError):
+        fragen(ordner, anfrage("ende"), version_pruefen=False)
+    for sekunden, signal_ in ((10, None), (10, signal.SIGTERM)):
+        if signal_ is not None:
+            pid = dienst_pid(ordner)
+            if pid is not None:
+                with contextlib.suppress(OSError):
+                    os.kill(pid, signal_)
+        frist = time.monotonic() + sekunden
+        while time.monotonic() < frist:
+            if not dienst_da(ordner):
+                return
+            time.sleep(0.02)
+    raise Unerreichbar("der Umwandlungsdienst einer anderen Version endet nicht")
 
 
 # ------------------------------------------------------------------------ small helpers

@@ -42,6 +42,11 @@ Environment:
   BT_WANDLER=kalt       convert cold, without the service
   BT_WANDLER_ZEITEN=1   print the route and the times taken on standard error (a path in
                         place of 1: append them to that file), with the target's type
+  BT_WANDLER_ATTRAPPE   for tests: a stand-in office program (wandler/tests/office_attrappe.py)
+                        that the service and the cold route start in place of LibreOffice
+
+A service of another version (another installed program) is ended and one of ours
+started in its place: an update never converts with the old one.
 """
 
 # Only what a conversion needs is imported here: the caller waits for the start.
@@ -53,8 +58,10 @@ from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wandler_gemeinsam import (FEHLGESCHLAGEN, FERTIG, KALT, Auftrag, Fehler,  # noqa: E402
-                               Unerreichbar, arbeitsordner, dienst_da, fragen, protokoll, sperre,
+from wandler_gemeinsam import (ANDERE_VERSION, FEHLGESCHLAGEN, FERTIG, FRAGEN, KALT,  # noqa: E402
+                               VERSION, Auftrag, Fehler, Unerreichbar, anderen_dienst_beenden,
+                               anfrage, arbeitsordner, dienst_da, dienst_version, fragen,
+                               protokoll, sperre,
                                wandler_ordner, zeitlimit_sekunden)
 
 NICHT_DA = 3  # exit status of "status" when the service does not run
@@ -79,12 +86,19 @@ def berichte(ziel, zeile):
 def dienst_starten(ordner, programm):
     """Starts the service detached: its own session, none of our standard streams, its
     output in the log beside its profile. Returns when it accepts connections (its
-    LibreOffice goes on starting behind)."""
+    LibreOffice goes on starting behind). A service of another version there is ended
+    first."""
     import subprocess
 
     with sperre(ordner / "start.lock"):
-        if dienst_da(ordner):
+        version = dienst_version(ordner)
+        if version == VERSION:
             return
+        if version is not None:
+            with protokoll(ordner) as log:
+                log.write(("%s Dienst der Version %s wird durch Version %s ersetzt\n"
+                           % (time.strftime("%F %T"), version or "ohne Angabe", VERSION)).encode())
+            anderen_dienst_beenden(ordner)
         with protokoll(ordner) as log:
             prozess = subprocess.Popen(
                 [sys.executable, os.path.abspath(__file__), "--programm", programm, "--dienst"],
@@ -92,25 +106,29 @@ def dienst_starten(ordner, programm):
                 start_new_session=True, close_fds=True)
         frist = time.monotonic() + 10
         while time.monotonic() < frist and prozess.poll() is None:
-            if dienst_da(ordner):
+            if dienst_version(ordner) == VERSION:
                 return
             time.sleep(0.02)
-        if dienst_da(ordner):  # it ended because another one was there
+        if dienst_version(ordner) == VERSION:  # it ended because another one was there
             return
     raise Unerreichbar("der Umwandlungsdienst startet nicht")
 
 
 def warm_umwandeln(ordner, programm, argumente):
     """The code of the service's answer (FERTIG, FEHLGESCHLAGEN or KALT) and its times."""
-    anfrage = {"auftrag": argumente, "ordner": os.getcwd()}
+    umwandeln = {FRAGEN["umwandeln"]: argumente, "ordner": os.getcwd(), "version": VERSION}
     for versuch in range(2):
         try:
-            return fragen(ordner, anfrage, lambda _, text: melde(text))
+            ergebnis = fragen(ordner, umwandeln, lambda _, text: melde(text))
+            if ergebnis[0] != ANDERE_VERSION:
+                return ergebnis
+            grund = "er hat eine andere Version"
         except OSError as e:
-            # Not there, or it ended just now: start it (once).
-            if versuch:
-                raise Unerreichbar("der Umwandlungsdienst antwortet nicht: %s" % e) from e
-            dienst_starten(ordner, programm)
+            grund = str(e)
+        # Not there, ended just now, or of another version: start ours (once).
+        if versuch:
+            raise Unerreichbar("der Umwandlungsdienst antwortet nicht: %s" % grund)
+        dienst_starten(ordner, programm)
     raise AssertionError
 
 
@@ -128,7 +146,7 @@ def verwalten(befehl, programm, mit_uno):
             dienst_starten(ordner, programm)
             if befehl == "vorstart":
                 return FERTIG
-            if fragen(ordner, {"frage": "bereit"}, lambda _, text: melde(text))[0] != FERTIG:
+            if fragen(ordner, anfrage("bereit"), lambda _, text: melde(text))[0] != FERTIG:
                 return FEHLGESCHLAGEN
         except (Unerreichbar, OSError) as e:
             melde(str(e))
@@ -136,14 +154,14 @@ def verwalten(befehl, programm, mit_uno):
         befehl = "status"
     if befehl == "status":
         try:
-            fragen(ordner, {"frage": "status"}, lambda _, text: print(text))
+            fragen(ordner, anfrage("status"), lambda _, text: print(text), version_pruefen=False)
             return FERTIG
         except OSError:
             print("Der Umwandlungsdienst läuft nicht.")
             return NICHT_DA
     if befehl == "stop":
         try:
-            fragen(ordner, {"frage": "ende"})
+            fragen(ordner, anfrage("ende"), version_pruefen=False)
         except OSError:
             print("Der Umwandlungsdienst läuft nicht.")
             return FERTIG
@@ -225,6 +243,9 @@ def main(argv):
             mit_uno, argv = False, argv[1:]
         else:
             programm, argv = argv[1], argv[2:]
+    attrappe = os.environ.get("BT_WANDLER_ATTRAPPE")
+    if attrappe:
+        programm, mit_uno = attrappe, True
     if argv[:1] == ["--dienst"]:
         from wandler_dienst import dienst
 
