@@ -17,8 +17,11 @@
 #include "platform/expr/expr.h"
 #include "platform/expr/fehler.h"
 #include "platform/print/schriften.h"
+#include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
+#include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 
@@ -260,6 +263,47 @@ class Namenspruefung {
 };
 
 // An index: every line's template, background and font.
+// The fields of the case (the current record of every open work area) whose
+// value holds a placeholder that calls a function that writes: the run refuses
+// it. "Das Feld 1->MESSEWO ..." for each, in the order of the areas and fields.
+std::vector<std::string> schreibende_felder() {
+  std::vector<std::string> schreibende;
+  for (const std::string& name : rt::registrierte_funktionen())
+    if (rt::schreibt(name)) schreibende.push_back(name);
+  std::vector<std::string> r;
+  for (int nr = 1; nr <= 255; ++nr) {
+    const plat::tables::Tabelle* t = plat::tables::tabelle(nr);
+    if (!t || t->eof()) continue;
+    for (int i = 1; i <= t->feld_anzahl(); ++i) {
+      if (t->feld_typ(i) != 'C' && t->feld_typ(i) != 'M') continue;
+      std::string wert;
+      try {
+        wert = t->lese(i).text();
+      } catch (const std::exception&) {
+        continue;  // a damaged field is the run's to report
+      }
+      if (wert.find("$(") == npos) continue;
+      const std::string g = gross(wert);
+      for (const std::string& f : schreibende) {
+        std::size_t k = g.find(f);
+        if (k == npos) continue;
+        k = g.find_first_not_of(' ', k + f.size());
+        if (k == npos || g[k] != '(') continue;
+        std::string zeile(alltrim(wert));
+        for (char& c : zeile)
+          if (c == '\r' || c == '\n') c = ' ';
+        r.push_back(tx::cp850("Das Feld ") + std::to_string(nr) + "->" + t->feld_name(i) +
+                    tx::cp850(" des Falls enthält einen Platzhalter, der ") + f +
+                    tx::cp850(" aufruft: ") + zeile +
+                    tx::cp850(". Platzhalter aus Falldaten dürfen nicht schreiben: Der Aufruf "
+                              "wird verweigert und der Platzhalter wird zu X X X X X."));
+        break;
+      }
+    }
+  }
+  return r;
+}
+
 std::vector<Befund> pruefe_index(const fs::path& datei, const std::string& inhalt) {
   std::vector<Befund> befunde;
   const fs::path ordner = datei.parent_path();
@@ -382,6 +426,13 @@ std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes
     if (!gemeldet(s, text)) lauf.push_back({s.zeile, s.spalte, std::move(text)});
   }
   if (mit_fall) {
+    // Placeholders in the case's fields that would write, with the field's
+    // name, where the run refused one (else at the start).
+    const tx::Textstelle wo =
+        v.verweigert.empty() ? tx::Textstelle{1, 1}
+                             : tx::textstelle(inhalt, v.verweigert.front(), tx::CodePage::Cp850);
+    for (std::string& text : schreibende_felder())
+      lauf.push_back({wo.zeile, wo.spalte, std::move(text)});
     for (auto& [stelle, text] : aufzeichner.meldungen) {
       // One line: each run of line breaks becomes one blank.
       std::string zeile_text;

@@ -9,6 +9,7 @@
 #include "docgen/fall/notiz.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_werte.h"
+#include "docgen/layout/dokumentparameter.h"
 #include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
@@ -228,6 +229,9 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
       // A PDF of an earlier case must not go out: the run ends here.
       if (g == Gezeigt::Abgebrochen) return false;
       gezeigt = g == Gezeigt::Ja;
+      // The viewer has said why it could not show the PDF; where the PDF is
+      // the clerk learns here.
+      if (g == Gezeigt::Fehler) benutzer().meldung(office::pdf_gespeichert(s.pdf));
     }
   }
 
@@ -254,8 +258,19 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
     }
     // A mail composer that does not open is said (by our launcher, or here when
     // none is installed), and the form is not noted as sent.
-    const int r = office::starte_mit_antwort(
-        s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf));
+    // The recipient comes from the case (a field named by the index line,
+    // whose name is in cMA) or the address table: a value that is no mail
+    // address is refused, and nothing is composed.
+    const std::string feld = plat::rt::variablen_text("cMA");
+    const auto gestartet = office::starte_mail(
+        s.mailprogramm,
+        {s.mail_adr == layout::kMailVonHand ? std::string() : s.mail_adr, s.mail_betr, s.mail_body,
+         s.pdf, feld.empty() ? std::string() : "dem Feld 1->" + feld});
+    if (!gestartet) {
+      benutzer().meldung(gestartet.meldung());
+      return true;
+    }
+    const int r = *gestartet;
     if (r != 0) {
       if (r != plat::process::kProgrammFehler)
         benutzer().meldung("Das Mailprogramm " + s.mailprogramm +

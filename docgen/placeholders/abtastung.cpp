@@ -5,6 +5,9 @@
 
 #include "docgen/placeholders/textlauf.h"
 #include "platform/expr/fehler.h"
+#include "platform/runtime/value.h"
+#include "platform/tables/arbeitsbereiche.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen::placeholders {
@@ -69,8 +72,32 @@ void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage
   if (zeigen) plat::ui::benutzer().meldung(text);
 }
 
+namespace {
+
+// "Fall 1001": the case work area 1 stands on, for the error log.
+std::string fall_text() {
+  const plat::tables::Tabelle* t = plat::tables::tabelle(1);
+  if (!t || t->feld_pos("auftrnr") == 0) return "Fall ?";
+  try {
+    return "Fall " + plat::rt::als_text(t->lese("auftrnr"));
+  } catch (const std::exception&) {
+    return "Fall ?";
+  }
+}
+
+}  // namespace
+
+void melde_verweigert(const std::string& ausdruck, const Verweigert& v, Vorlage* vorlage,
+                      std::size_t stelle) {
+  plat::expr::protokolliere(fall_text() +
+                            plat::text::cp850(": Platzhalter aus Falldaten nicht ausgeführt, ") +
+                            v.funktion + " schreibt: " + ausdruck);
+  if (vorlage) vorlage->verweigert.push_back(stelle);
+  melde_fehler(ausdruck, v.grund, vorlage, stelle, true, true);
+}
+
 std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
-                     Leser& leser, Vorlage* vorlage) {
+                     Leser& leser, Vorlage* vorlage, bool daten) {
   constexpr auto npos = std::string_view::npos;
   Abtastlauf lauf;
   // Only the outermost scan knows where its text stands in the template.
@@ -103,8 +130,10 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
     if (lauf.aussen()) lauf.platzhalter_beginnt();
     if (vorlage) vorlage->aktuell = ursprung;
     Ausgang a;
+    std::optional<Verweigert> verweigert;
     try {
-      a = leser.lies(rest.buf(), p, finde);
+      verweigert =
+          lies_als_daten(daten || stand.tiefe > 0, [&] { a = leser.lies(rest.buf(), p, finde); });
     } catch (const plat::expr::AuswertungAbbruch&) {
       // The check goes on past an error, which the error handling has shown
       // (and the check has noted); a run ends there.
@@ -117,7 +146,16 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
       rest.vor(p);
       break;
     }
-    if (lauf.aussen() && Abtastlauf::durchgegangen()) {
+    if (verweigert) {
+      // A placeholder out of data that would write: faulty, said and logged.
+      const std::size_t zu = finde(") ", p);
+      const std::size_t bis = std::max(a.bis, zu == npos ? rest.ende() : zu + 1);
+      std::string name = a.art == Ausgang::kFehler && !a.ausdruck.empty()
+                             ? a.ausdruck
+                             : rest.buf().substr(p, std::min(bis, rest.ende()) - p);
+      melde_verweigert(name, *verweigert, vorlage, ursprung);
+      a = Ausgang{Ausgang::kFehler, bis, {}, std::move(name), {}};
+    } else if (lauf.aussen() && Abtastlauf::durchgegangen()) {
       // Nested scans ran away inside this placeholder: it counts as faulty,
       // said once per call.
       a.art = Ausgang::kFehler;
