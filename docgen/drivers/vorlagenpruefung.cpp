@@ -292,11 +292,16 @@ std::vector<std::string> schreibende_felder() {
         std::string zeile(alltrim(wert));
         for (char& c : zeile)
           if (c == '\r' || c == '\n') c = ' ';
-        r.push_back(tx::cp850("Das Feld ") + std::to_string(nr) + "->" + t->feld_name(i) +
-                    tx::cp850(" des Falls enthält einen Platzhalter, der ") + f +
-                    tx::cp850(" aufruft: ") + zeile +
-                    tx::cp850(". Platzhalter aus Falldaten dürfen nicht schreiben: Der Aufruf "
-                              "wird verweigert und der Platzhalter wird zu X X X X X."));
+        std::string text = tx::cp850("Das Feld ");
+        text += std::to_string(nr) + "->" + t->feld_name(i);
+        text += tx::cp850(" des Falls enthält einen Platzhalter, der ");
+        text += f;
+        text += tx::cp850(" aufruft: ");
+        text += zeile;
+        text += tx::cp850(
+            ". Platzhalter aus Falldaten dürfen nicht schreiben: Der Aufruf wird "
+            "verweigert und der Platzhalter wird zu X X X X X.");
+        r.push_back(std::move(text));
         break;
       }
     }

@@ -116,6 +116,7 @@ TEST_F(DatenPlatzhalterTest, AWritingCallInCaseDataIsRefusedAndWritesNothing) {
       {"a variable", "Ort: $(cDaten) Ende", false},
       {"a value read again twice", "Ort: $(cUmweg) Ende", false},
       {"a text handed to VariFunkErsatz_1", "Ort: $(VariFunkErsatz_1(cDaten)) Ende", false},
+      {"a code block in a variable", "Ort: $(cBlock) Ende", false},
   };
   fall_.setze_variable("cUmweg", Value("$(cDaten) "));
   for (const auto& s : schreiber()) {
@@ -126,6 +127,7 @@ TEST_F(DatenPlatzhalterTest, AWritingCallInCaseDataIsRefusedAndWritesNothing) {
         fall_.setze_fall("notiz", Value(wert));
       else
         fall_.setze_variable("cDaten", Value(wert));
+      fall_.setze_variable("cBlock", Value(std::string("$({||") + s.aufruf + "}) "));
       fs::remove(log_);
       fall_.benutzer().leere_protokoll();
       const Bestand vorher = alles();
