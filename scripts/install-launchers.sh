@@ -230,7 +230,7 @@ for eintrag in \
       PROGRAMM "$(sh_wert "$betrachter")" MELDUNG "$(sh_wert "$meldung")" \
       LAUFWERK "$(sh_wert "$laufwerk_abs")" ART PDF-Datei ARTEN PDF-Dateien \
       PROGRAMMART PDF-Programm BEISPIEL evince \
-      HINWEIS "Bitte ein PDF-Programm installieren (etwa: sudo apt install evince)." \
+      HINWEIS "Sie können die Datei öffnen, sobald ein PDF-Programm eingerichtet ist; bitte sagen Sie Ihrem Administrator Bescheid. Für den Administrator: sudo apt install evince" \
       MELDEN "$melden"
   else
     entferne "$ziel" "$betrachter fehlt"
@@ -247,7 +247,7 @@ if command -v "$editor" >/dev/null 2>&1; then
     PROGRAMM "$(sh_wert "$editor")" MELDUNG "$(sh_wert "$meldung")" \
     LAUFWERK "$(sh_wert "$laufwerk_abs")" ART Textdatei ARTEN Textdateien \
     PROGRAMMART Programm BEISPIEL gedit \
-    HINWEIS "Bitte einen Texteditor installieren (etwa: sudo apt install gedit)." \
+    HINWEIS "Sie können die Datei bearbeiten, sobald ein Texteditor eingerichtet ist; bitte sagen Sie Ihrem Administrator Bescheid. Für den Administrator: sudo apt install gedit" \
     MELDEN "$melden"
 else
   entferne "$ziel" "$editor fehlt"

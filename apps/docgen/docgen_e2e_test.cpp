@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/pfad.h"
@@ -303,3 +306,65 @@ TEST(DocgenRunner, PruefenNamesEveryFindingOfATemplateAndTheDemoIsClean) {
   EXPECT_EQ(e.rc, 0) << e.fehler;
   EXPECT_NE(e.aus.find("0221 / 94 38 27-0"), std::string::npos);
 }
+
+namespace {
+
+// The runner's start errors with a display: the program's own message window
+// (its test protocol: title and text, one line) and standard error say the
+// same, naming the file as the office knows it and what to do; without a
+// display only standard error.
+TEST(DocgenRunner, StartErrorsGoToTheMessageWindowWithADisplay) {
+  const bt::test::TempOrdner laufwerk;
+  const std::string daten = laufwerk / "Demo/Daten";
+  std::filesystem::create_directories(daten);
+  std::filesystem::copy(BT_BINARY_DIR "/demo/data", daten,
+                        std::filesystem::copy_options::recursive);
+  const std::string fenster = laufwerk / "Program Files/Bestattung/bestattung-meldung";
+  std::filesystem::create_directories(laufwerk / "Program Files/Bestattung");
+  std::filesystem::copy_file(BT_BINARY_DIR "/apps/meldung/bestattung-meldung", fenster);
+  const std::string protokoll = laufwerk / "meldungen.txt";
+
+  struct Fall {
+    const char* was;
+    std::string argumente;
+    std::string text;  // UTF-8, in the window and on standard error
+  };
+  const std::vector<Fall> faelle = {
+      {"a case that is not there", "--data '" + daten + "' --case 9999 eval 1",
+       "Den Fall 9999 gibt es nicht in C:\\Demo\\Daten\\AUFTRAG.DBF. Bitte prüfen Sie die "
+       "Fallnummer."},
+      {"a data folder that is not there", "--data '" + laufwerk.pfad() + "/Demo/Fehlt' eval 1",
+       "Den Datenordner C:\\Demo\\Fehlt gibt es nicht. Bitte prüfen Sie, ob das Laufwerk "
+       "verbunden ist."},
+  };
+  for (const Fall& f : faelle) {
+    for (const bool anzeige : {true, false}) {
+      SCOPED_TRACE(std::string(f.was) + (anzeige ? " with a display" : " without one"));
+      std::remove(protokoll.c_str());
+      const std::string umgebung =
+          anzeige
+              ? "DISPLAY=:99 QT_QPA_PLATFORM=offscreen BT_MELDUNG_PROTOKOLL='" + protokoll + "' "
+              : "DISPLAY= WAYLAND_DISPLAY= BT_MELDUNG_PROTOKOLL='" + protokoll + "' ";
+      const std::string fehler_datei = laufwerk / "stderr.txt";
+      const std::string cmd = umgebung + BT_BINARY_DIR "/apps/docgen/docgen --drive C='" +
+                              laufwerk.pfad() + "' " + f.argumente + " 2>'" + fehler_datei + "'";
+      EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+      const std::string fehler = lies(fehler_datei);
+      EXPECT_NE(fehler.find("docgen: " + f.text), std::string::npos) << fehler;
+      EXPECT_NE(fehler.find("Es wurde kein Dokument gemacht"), std::string::npos) << fehler;
+      std::string fenster_text;
+      for (int i = 0; i < 100 && anzeige && fenster_text.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fenster_text = lies(protokoll);
+      }
+      if (anzeige) {
+        EXPECT_EQ(fenster_text.rfind("Dokumente\t" + f.text, 0), 0u) << fenster_text;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(std::filesystem::exists(protokoll));
+      }
+    }
+  }
+}
+
+}  // namespace

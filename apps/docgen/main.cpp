@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
 #include "platform/gui/benutzer_qt.h"
+#include "platform/process/programm.h"
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"
@@ -37,6 +39,10 @@ using namespace docgen::lauf;
 struct Fehler {
   std::string text;  // UTF-8
 };
+
+// The program's own message window, at its place on drive C: (installed by
+// scripts/install-launchers.sh).
+constexpr const char* kMeldungsfenster = "C:\\Program Files\\Bestattung\\bestattung-meldung";
 
 std::string cp850(const std::string& utf8, const std::string& was) {
   try {
@@ -185,6 +191,59 @@ bool anzeige_vorhanden() {
   return gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
 }
 
+// A display, for the message window of a start error: the window program
+// itself knows what to do on Qt's offscreen platform.
+bool display_gesetzt() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* w = std::getenv(name);
+    if (w && *w) return true;
+  }
+  return false;
+}
+
+// `text` with the paths below a mapped drive written as the office knows them
+// ("/home/buero/.local/share/bestattung/laufwerk_c/Demo/Daten/AUFTRAG.DBF"
+// becomes "C:\Demo\Daten\AUFTRAG.DBF"). A path ends at a blank or at the
+// full stop before one.
+std::string im_buero(std::string text) {
+  for (char b = 'C'; b <= 'Z'; ++b) {
+    std::error_code ec;
+    const std::string wurzel =
+        std::filesystem::weakly_canonical(plat::files::laufwerk(b), ec).string();
+    if (wurzel.empty() || wurzel == "/") continue;
+    for (std::size_t k; (k = text.find(wurzel + "/")) != std::string::npos;) {
+      std::size_t e = text.find(' ', k);
+      if (e == std::string::npos) e = text.size();
+      if (text[e - 1] == '.') --e;  // the end of the sentence
+      std::string rest = text.substr(k + wurzel.size() + 1, e - k - wurzel.size() - 1);
+      std::replace(rest.begin(), rest.end(), '/', '\\');
+      text.replace(k, e - k, std::string(1, b) + ":\\" + rest);
+    }
+  }
+  return text;
+}
+
+// An error of the start (data folder, settings, case, tables): on standard
+// error, and with a display also in the program's own message window (the
+// one the launchers of the office programs show), for a clerk has no
+// terminal. The window runs on its own; the run ends here.
+int startfehler(const std::string& utf8) {
+  const std::string text = im_buero(utf8) +
+                           " Es wurde kein Dokument gemacht; bitte beheben Sie das und rufen Sie "
+                           "die Dokumente dann erneut auf.";
+  std::cerr << "docgen: " << text << "\n";
+  if (display_gesetzt()) {
+    std::string wort = text;
+    std::replace(wort.begin(), wort.end(), '"', '\'');
+    (void)plat::process::starte_programm(
+        kMeldungsfenster,
+        plat::text::convert_lossy("\"Dokumente\" \"" + wort + "\"", plat::text::CodePage::Utf8,
+                                  plat::text::CodePage::Cp850),
+        true);
+  }
+  return kAufrufFehler;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,11 +299,9 @@ int main(int argc, char** argv) {
     hilfe(std::cerr);
     return kAufrufFehler;
   } catch (const docgen::HostFehler& f) {
-    std::cerr << "docgen: " << f.what() << "\n";
-    return kAufrufFehler;
+    return startfehler(f.what());
   } catch (const plat::tables::TabellenFehler& f) {
-    std::cerr << "docgen: " << f.utf8() << "\n";
-    return kAufrufFehler;
+    return startfehler(f.utf8());
   } catch (const plat::expr::AuswertungAbbruch&) {
     return kAusdruckFehler;  // shown and logged already
   } catch (const plat::ui::KeineWahl& f) {

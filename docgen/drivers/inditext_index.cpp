@@ -4,6 +4,7 @@
 #include <array>
 
 #include "docgen/placeholders/texthilfen.h"
+#include "platform/files/pfad.h"
 
 namespace docgen::drivers {
 
@@ -53,17 +54,7 @@ IndexEintrag zerlege_zeile(std::string_view zeile, std::string_view cFAV) {
 
 std::optional<std::string> fuehrt_hinaus(const IndexEintrag& e) {
   for (const std::string* name : {&e.cFile, &e.cFormular}) {
-    const std::string& n = *name;
-    if (n.empty()) continue;
-    if (n[0] == '\\' || n[0] == '/' || n.find(':') != std::string::npos) return n;
-    // ".." as a name anywhere in the path.
-    std::size_t a = 0;
-    while (a <= n.size()) {
-      std::size_t t = n.find_first_of("\\/", a);
-      if (t == std::string::npos) t = n.size();
-      if (std::string_view(n).substr(a, t - a) == "..") return n;
-      a = t + 1;
-    }
+    if (plat::files::verlaesst_ordner(*name)) return *name;
   }
   return std::nullopt;
 }

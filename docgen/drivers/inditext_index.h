@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "docgen/layout/dokumentparameter.h"
+
 namespace docgen::drivers {
 
 // Lines of an index file as they stand in it: split at line ends, a line
@@ -32,7 +34,7 @@ struct IndexEintrag {
   std::string cFormSeite = "1cm 1cm 1cm 2cm";
   std::string cZeileCM = "0.49cm";
   std::string cNotiz_Bez;
-  std::string cMail_Adr = "Adresse von Hand eingeben";
+  std::string cMail_Adr = layout::kMailVonHand;
   std::string cMail_Betr = "Formular f\x81r Sterbefall";
 };
 

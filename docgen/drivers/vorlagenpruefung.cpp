@@ -17,8 +17,11 @@
 #include "platform/expr/expr.h"
 #include "platform/expr/fehler.h"
 #include "platform/print/schriften.h"
+#include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
+#include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 
@@ -259,6 +262,52 @@ class Namenspruefung {
   std::vector<std::pair<std::size_t, std::string>> befunde_;
 };
 
+// The fields of the case (the current record of every open work area) whose
+// value holds a placeholder that calls a function that writes: the run refuses
+// it. "Das Feld 1->MESSEWO ..." for each, in the order of the areas and fields.
+std::vector<std::string> schreibende_felder() {
+  std::vector<std::string> schreibende;
+  for (const std::string& name : rt::registrierte_funktionen())
+    if (rt::schreibt(name)) schreibende.push_back(name);
+  std::vector<std::string> r;
+  for (int nr = 1; nr <= 255; ++nr) {
+    const plat::tables::Tabelle* t = plat::tables::tabelle(nr);
+    if (!t || t->eof()) continue;
+    for (int i = 1; i <= t->feld_anzahl(); ++i) {
+      if (t->feld_typ(i) != 'C' && t->feld_typ(i) != 'M') continue;
+      std::string wert;
+      try {
+        wert = t->lese(i).text();
+      } catch (const std::exception&) {
+        continue;  // a damaged field is the run's to report
+      }
+      if (wert.find("$(") == npos) continue;
+      const std::string g = gross(wert);
+      for (const std::string& f : schreibende) {
+        std::size_t k = g.find(f);
+        if (k == npos) continue;
+        k = g.find_first_not_of(' ', k + f.size());
+        if (k == npos || g[k] != '(') continue;
+        std::string zeile(alltrim(wert));
+        for (char& c : zeile)
+          if (c == '\r' || c == '\n') c = ' ';
+        std::string text = tx::cp850("Das Feld ");
+        text += std::to_string(nr) + "->" + t->feld_name(i);
+        text += tx::cp850(" des Falls enthält einen Platzhalter, der ");
+        text += f;
+        text += tx::cp850(" aufruft: ");
+        text += zeile;
+        text += tx::cp850(
+            ". Platzhalter aus Falldaten dürfen nicht schreiben: Der Aufruf wird "
+            "verweigert und der Platzhalter wird zu X X X X X.");
+        r.push_back(std::move(text));
+        break;
+      }
+    }
+  }
+  return r;
+}
+
 // An index: every line's template, background and font.
 std::vector<Befund> pruefe_index(const fs::path& datei, const std::string& inhalt) {
   std::vector<Befund> befunde;
@@ -322,6 +371,7 @@ void pruefe_indexzeile(const Indexzeile& zeile, const fs::path& ordner,
 struct Probelauf {
   std::vector<Befund> befunde;
   std::vector<std::pair<std::size_t, std::string>> meldungen;
+  std::vector<std::size_t> verweigert;  // where placeholders out of data were refused
 };
 
 // The run as the driver makes it, with the messages taken instead of shown
@@ -347,7 +397,7 @@ Probelauf probelauf(const std::string& inhalt, const std::string& name, const In
     } catch (const plat::ui::KeineWahl&) {
     }
   }
-  return {v.befunde(), std::move(aufzeichner.meldungen)};
+  return {v.befunde(), std::move(aufzeichner.meldungen), v.verweigert};
 }
 
 // The findings of the name check, each at its place in `inhalt`, added to
@@ -381,6 +431,17 @@ std::string eine_zeile(const std::string& text) {
       zeile_text += ' ';
   }
   return zeile_text;
+}
+
+// Placeholders in the case's fields that would write, with the field's name,
+// where the run refused one (else at the start).
+void felder_dazu(std::vector<Befund>& lauf, const std::vector<std::size_t>& verweigert,
+                 const std::string& inhalt) {
+  const tx::Textstelle wo = verweigert.empty()
+                                ? tx::Textstelle{1, 1}
+                                : tx::textstelle(inhalt, verweigert.front(), tx::CodePage::Cp850);
+  for (std::string& text : schreibende_felder())
+    lauf.push_back({wo.zeile, wo.spalte, std::move(text)});
 }
 
 // The messages the run showed, at their placeholder, added to the findings.
@@ -423,7 +484,10 @@ std::vector<Befund> pruefe_text(const fs::path& datei, const std::string& inhalt
       Namenspruefung(inhalt, form, datei.parent_path()).laufen();
   Probelauf lauf = probelauf(inhalt, name, e, form);
   namen_dazu(lauf.befunde, namen, inhalt);
-  if (mit_fall) meldungen_dazu(lauf.befunde, lauf.meldungen, inhalt);
+  if (mit_fall) {
+    felder_dazu(lauf.befunde, lauf.verweigert, inhalt);
+    meldungen_dazu(lauf.befunde, lauf.meldungen, inhalt);
+  }
   befunde.insert(befunde.end(), lauf.befunde.begin(), lauf.befunde.end());
   return befunde;
 }

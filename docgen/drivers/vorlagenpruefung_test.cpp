@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,27 @@ TEST_F(Vorlagenpruefung, EinBriefWirdAlsBriefGeprueftUndDerFallNurMitFall) {
   EXPECT_TRUE(pruefe("Brief.txt", mit_fehler).empty());
   EXPECT_EQ(pruefe("Brief.txt", mit_fehler, true),
             std::vector<std::string>{"2:3: Fehler im Ausdruck: (NurMitWerten()) Kein Wert"});
+}
+
+// A field of the case whose value holds a placeholder that would write is
+// named with the field, where the template prints it (with the case).
+TEST_F(Vorlagenpruefung, EinSchreibenderPlatzhalterInEinemFeldWirdMitDemFeldGenannt) {
+  datei("inditextF.txt", "Brief.txt,,Arial,11pt,2cm,0\r\n");
+  fall_.setze_fall("messewo", plat::rt::Value("$(FExport(1)) "));
+  const std::string brief = "Guten Tag\r\nin $(TRIM(1->messewo)) ";
+  std::vector<std::string> befunde = pruefe("Brief.txt", brief);
+  const auto gefunden = [&](const std::string& anfang) {
+    return std::any_of(befunde.begin(), befunde.end(),
+                       [&](const std::string& b) { return b.rfind(anfang, 0) == 0; });
+  };
+  EXPECT_FALSE(gefunden("2:4: Das Feld")) << ::testing::PrintToString(befunde);
+  befunde = pruefe("Brief.txt", brief, true);
+  EXPECT_TRUE(
+      gefunden("2:4: Das Feld 1->MESSEWO des Falls enthält einen Platzhalter, der FEXPORT "
+               "aufruft: $(FExport(1))"))
+      << ::testing::PrintToString(befunde);
+  EXPECT_TRUE(gefunden("2:4: FExport schreibt oder startet ein Programm"))
+      << ::testing::PrintToString(befunde);
 }
 
 // An index names templates and backgrounds that must be there; an ODT

@@ -20,6 +20,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/gross_klein.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
@@ -84,6 +85,12 @@ bool odt_form(const layout::Dokumentparameter& p) {
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".ODT", true);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".odt");
+  if (plat::files::verlaesst_ordner(p.cFile)) {
+    plat::ui::benutzer().meldung(p.cFile +
+                                 plat::text::cp850(" führt aus C:\\DERA und dem Datenordner "
+                                                   "hinaus; es wurde nichts geschrieben."));
+    return false;
+  }
   const std::string dera = "C:\\DERA\\" + p.cFile;
   const std::string quelle = plat::files::datei_existiert(dera) ? dera : cDatver + p.cFile;
 

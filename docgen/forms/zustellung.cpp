@@ -9,6 +9,7 @@
 #include "docgen/fall/notiz.h"
 #include "docgen/forms/dokumenttext.h"
 #include "docgen/forms/form_werte.h"
+#include "docgen/layout/dokumentparameter.h"
 #include "docgen/office/umwandlung.h"
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
@@ -224,8 +225,13 @@ Gezeigt zeige_dokument(const Spalte& spalte, const Sendung& s) {
   office::Umwandlung u{office::kWriter, umwandlung(spalte.umwandlung, s), s.pdf, {}};
   if (spalte.weitere_umwandlungen) u.danach = weitere_umwandlungen(s);
   const office::Ausgang a = wandle_zum_pdf(u, true);
-  if (a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet)
-    return zeige_pdf(spalte, s, a == office::Ausgang::Fertig);
+  if (a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet) {
+    const Gezeigt g = zeige_pdf(spalte, s, a == office::Ausgang::Fertig);
+    // The viewer has said why it could not show the PDF; where the PDF is
+    // the clerk learns here.
+    if (g == Gezeigt::Fehler) benutzer().meldung(office::pdf_gespeichert(s.pdf));
+    return g;
+  }
   return Gezeigt::Ja;
 }
 
@@ -241,8 +247,19 @@ bool maile(const Spalte& spalte, const Sendung& s) {
     wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
                    false);
   }
-  const int r = office::starte_mit_antwort(
-      s.mailprogramm, office::mail(s.mail_adr, s.mail_betr, s.mail_body, s.pdf));
+  // The recipient comes from the case (a field named by the index line,
+  // whose name is in cMA) or the address table: a value that is no mail
+  // address is refused, and nothing is composed.
+  const std::string feld = plat::rt::variablen_text("cMA");
+  const auto gestartet = office::starte_mail(
+      s.mailprogramm,
+      {s.mail_adr == layout::kMailVonHand ? std::string() : s.mail_adr, s.mail_betr, s.mail_body,
+       s.pdf, feld.empty() ? std::string() : "dem Feld 1->" + feld});
+  if (!gestartet) {
+    benutzer().meldung(gestartet.meldung());
+    return false;
+  }
+  const int r = *gestartet;
   if (r == 0) return true;
   if (r != plat::process::kProgrammFehler)
     benutzer().meldung("Das Mailprogramm " + s.mailprogramm + " ist nicht ordentlich installiert!");

@@ -337,7 +337,7 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
       // Programs that start but cannot do their job ("!": the launcher ends
       // with a failing status, having said why): nothing follows as if the
       // clerk had seen the document, nothing is noted as sent.
-      {"a viewer that cannot show the PDF: no mail question, no note",
+      {"a viewer that cannot show the PDF: where it is, no mail question, no note",
        Form::Html1,
        kFelder,
        {},
@@ -347,7 +347,10 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
        "",
        {},
        {{"writer", {kWandleFelder, kWandleOdt, kTestseite}}, {"readerdc", {{"{pdf}"}}}},
-       {},
+       {"Die PDF-Datei ist gespeichert: "
+        "C:\\Daten\\Scans\\Dokumente\\004711\\Antrag\\Antrag_004711_11.12.2026.pdf\r\n"
+        "Sie k\x94nnen sie dort \x94"
+        "ffnen oder ausdrucken, sobald ein PDF-Programm eingerichtet ist."},
        0,
        true,
        false},

@@ -127,7 +127,8 @@ HostDaten::HostDaten(const HostAufruf& aufruf) : aufruf_(aufruf) {
   if (!aufruf_.datenordner.empty() && aufruf_.datenordner.filename().empty())
     aufruf_.datenordner = aufruf_.datenordner.parent_path();  // no trailing slash
   if (!fs::is_directory(aufruf_.datenordner))
-    throw HostFehler("Den Datenordner " + aufruf_.datenordner.string() + " gibt es nicht");
+    throw HostFehler("Den Datenordner " + aufruf_.datenordner.string() +
+                     " gibt es nicht. Bitte prüfen Sie, ob das Laufwerk verbunden ist.");
   einstellungen_ = lies_einstellungen(finde_datei(aufruf_.datenordner, kEinstellungsdatei));
   plat::expr::setze_fehlerprotokoll(aufruf_.datenordner / "fehler.log");
   try {
@@ -271,8 +272,9 @@ void HostDaten::positioniere_bereiche(std::optional<long> fall) {
         // Moves pass over deleted records; a deleted case is named as such.
         if (geloeschter_fall(*eins, *fall))
           throw HostFehler("Der Fall " + std::to_string(*fall) + " ist in " + eins->pfad() +
-                           " gelöscht");
-        throw HostFehler("Den Fall " + std::to_string(*fall) + " gibt es nicht in " + eins->pfad());
+                           " gelöscht. Bitte wählen Sie einen anderen Fall.");
+        throw HostFehler("Den Fall " + std::to_string(*fall) + " gibt es nicht in " + eins->pfad() +
+                         ". Bitte prüfen Sie die Fallnummer.");
       }
     }
   } else if (fall) {

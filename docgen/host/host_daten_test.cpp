@@ -131,8 +131,10 @@ TEST_F(HostDatenTest, ADeletedCaseIsNamedAsDeleted) {
     }
     return std::string("(geöffnet)");
   };
-  EXPECT_EQ(meldung(1003), "Der Fall 1003 ist in " + (dir_ / "AUFTRAG.DBF") + " gelöscht");
-  EXPECT_EQ(meldung(999), "Den Fall 999 gibt es nicht in " + (dir_ / "AUFTRAG.DBF"));
+  EXPECT_EQ(meldung(1003), "Der Fall 1003 ist in " + (dir_ / "AUFTRAG.DBF") +
+                               " gelöscht. Bitte wählen Sie einen anderen Fall.");
+  EXPECT_EQ(meldung(999), "Den Fall 999 gibt es nicht in " + (dir_ / "AUFTRAG.DBF") +
+                              ". Bitte prüfen Sie die Fallnummer.");
   HostDaten host(aufruf(dir_.pfad(), 1004));  // the cases around it stay as they were
   EXPECT_EQ(auswerten("1->auftrnr").zahl(), 1004);
 }

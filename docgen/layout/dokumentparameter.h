@@ -29,6 +29,10 @@ struct Dokumentparameter {
   std::string cMail_Betr;  // the mail subject
 };
 
+// The recipient of an index line that names none: the clerk types the address
+// into the mail, which opens with an empty recipient.
+inline constexpr const char* kMailVonHand = "Adresse von Hand eingeben";
+
 // The line height in millimetres: a numeric value v of cZeileCM below 0.2 is
 // 10 x v times the font height (cFSize points), any other v centimetres
 // ("0.49cm" is 4.9 mm).

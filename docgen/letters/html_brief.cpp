@@ -87,21 +87,31 @@ std::string schreibe_an_ort(const std::string& inhalt) {
   return plat::files::schreibe_an_ort(kBriefHtml, alles).empty() ? std::string() : fehler;
 }
 
-// Converts the letter to PDF, waits for it and shows it.
-void als_pdf() {
+// Converts the letter to PDF, waits for it and shows it. True when the clerk
+// has it before the eyes.
+bool als_pdf() {
   switch (
       office::wandle_um({office::kWriter, office::pdf_einfach(kZielOrdner, kQuelle), kZiel, {}})) {
     case office::Ausgang::Fertig:
       // A viewer that cannot show it says why; the letter is written all the same.
-      office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel));
-      return;
+      switch (office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel))) {
+        case office::Anzeige::Gezeigt:
+          return true;
+        case office::Anzeige::Fehler:
+          meldung(office::pdf_gespeichert(kZiel));
+          return false;
+        case office::Anzeige::KeinProgramm:
+          return false;
+      }
+      return false;
     case office::Ausgang::ZuSpaet:
       meldung("Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!");
-      return;
+      return false;
     case office::Ausgang::KeinProgramm:
     case office::Ausgang::NichtGestartet:
-      return;
+      return false;
   }
+  return false;
 }
 
 }  // namespace
@@ -204,15 +214,17 @@ std::optional<std::string> als_1252(const std::string& dokument) {
 }
 
 // With Ctrl, or when the letter has input fields, it is converted to PDF and
-// shown; otherwise it opens in Writer.
-void zeigen(const std::string& dokument) {
+// shown; otherwise it opens in Writer. False when the clerk could not see it.
+bool zeigen(const std::string& dokument) {
+  bool gezeigt = true;
   if (plat::ui::gehalten(plat::ui::Taste::Ctrl) || enthaelt(dokument, "<INPUT")) {
-    als_pdf();
-  } else if (const int r = office::starte_mit_antwort(office::kWriter, kBriefHtml);
-             r != 0 && r != plat::process::kProgrammFehler) {
+    gezeigt = als_pdf();
+  } else if (const int r = office::starte_mit_antwort(office::kWriter, kBriefHtml); r != 0) {
     // (A Writer launcher that cannot open the letter has said why itself.)
-    meldung(office::kKeinLibreOffice);
+    if (r != plat::process::kProgrammFehler) meldung(office::kKeinLibreOffice);
+    gezeigt = false;
   }
+  return gezeigt;
 }
 
 }  // namespace
@@ -227,8 +239,8 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
     meldung(fehler);
     return false;
   }
-  zeigen(dokument);
-  fall::notiz_eintragen(p.cNotiz_Bez);
+  // A letter the clerk could not see is not noted as written.
+  if (zeigen(dokument)) fall::notiz_eintragen(p.cNotiz_Bez);
   return true;
 }
 

@@ -368,21 +368,46 @@ TEST_F(HtmlBriefTest, ConvertingShowingOrEditing) {
 
 // Writer or the viewer that starts but cannot do its job has told the user
 // why (our launchers do); the letter adds no message of its own.
-TEST_F(HtmlBriefTest, AWriterOrViewerThatCannotDoItsJobHasSaidWhyItself) {
+// The letter is noted only when the clerk has it before the eyes: a Writer or
+// viewer that cannot do its job has said why itself, and a viewer's failure is
+// followed by where the PDF is.
+TEST_F(HtmlBriefTest, ALetterIsNotedOnlyWhenShown) {
+  struct Fall {
+    bool ctrl;
+    bool programm_ok;  // Writer (plain Enter) or the viewer (Ctrl)
+    bool notiz;
+    std::vector<std::string> meldungen;
+  };
+  const std::vector<Fall> faelle = {
+      {false, true, true, {}},
+      {false, false, false, {}},
+      {true, true, true, {}},
+      {true,
+       false,
+       false,
+       {"Die PDF-Datei ist gespeichert: C:\\DERA\\HTML_Brief.pdf\r\nSie k\x94nnen sie dort "
+        "\x94"
+        "ffnen oder ausdrucken, sobald ein PDF-Programm eingerichtet ist."}},
+  };
   bt::test::schreibe_bytes(html_pfad(), "");
-  for (const bool ctrl : {false, true}) {
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.ctrl ? "Ctrl" : "Enter") + (f.programm_ok ? ", shown" : ", failed"));
     rec_.vergiss();
-    rec_.installiere(office::kWriter, "writer", ctrl ? "" : "exit 1");
-    rec_.installiere(office::kReaderDC, "readerdc", "exit 1");
+    rec_.installiere(office::kWriter, "writer", f.ctrl || f.programm_ok ? "" : "exit 1");
+    rec_.installiere(office::kReaderDC, "readerdc", f.programm_ok ? "" : "exit 1");
     bt::test::schreibe_bytes(pdf_pfad(), "%PDF-1.7 alt");
     plat::files::setze_aenderungszeit(pdf_pfad(), uhr_.jetzt() - milliseconds(300));
     uhr_.nach_schlaf = nullptr;
-    if (ctrl) konverter(milliseconds(1200));
+    if (f.ctrl) konverter(milliseconds(1200));
+    fall_.setze_fall("notiz", Value(""));
     fall_.benutzer().leere_protokoll();
-    fall_.benutzer().halte(Taste::Ctrl, ctrl);
-    EXPECT_TRUE(HTML_Brief_1(kBrief)) << ctrl;
-    EXPECT_TRUE(meldungen().empty()) << ctrl;
-    EXPECT_EQ(rec_.warte(ctrl ? "readerdc" : "writer", 1).size(), 1u) << ctrl;
+    fall_.benutzer().halte(Taste::Ctrl, f.ctrl);
+    EXPECT_TRUE(HTML_Brief_1(kBrief, {}, {}, {}, {}, {}, "Brief"));
+    EXPECT_EQ(meldungen(), f.meldungen);
+    EXPECT_EQ(rec_.warte(f.ctrl ? "readerdc" : "writer", 1).size(), 1u);
+    EXPECT_EQ(plat::tables::tabelle(1)->lese("notiz").text().find("Brief: 11.12.2026") !=
+                  std::string::npos,
+              f.notiz);
   }
 }
 

@@ -51,12 +51,6 @@ std::string_view png_programm(std::string_view quelle) {
 
 std::string pdf_zeigen_n(std::string_view pdf) { return " /N " + s(pdf); }
 
-std::string mail(std::string_view adresse, std::string_view betreff, std::string_view text,
-                 std::string_view pdf) {
-  return "-compose \"to='" + s(adresse) + "',subject='" + s(betreff) + "',body='" + s(text) +
-         "',attachment='" + s(pdf) + "'\"";
-}
-
 std::string notepad(std::string_view datei) { return " /C START Notepad " + s(datei); }
 
 std::string ordner_anlegen(std::string_view ordner) { return "/C MD " + s(ordner); }
@@ -71,6 +65,12 @@ int starte_mit_antwort(std::string_view programm, std::string_view parameter, bo
   return plat::process::starte_mit_antwort(
       programm, plat::expr::namen_ersetzen(parameter),
       bis_zum_ende ? plat::process::kBisZumEnde : kAntwortZeit);
+}
+
+plat::Ergebnis<int> starte_mail(std::string_view programm, const plat::process::Mailauftrag& m) {
+  auto text = plat::process::compose_text(m);
+  if (!text) return std::move(text).fehler();
+  return plat::process::starte_mit_antwort(programm, *text, kAntwortZeit);
 }
 
 }  // namespace docgen::office

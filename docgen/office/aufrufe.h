@@ -19,6 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ergebnis/ergebnis.h"
+#include "platform/process/mail_aufruf.h"
+
 namespace docgen::office {
 
 // Fixed program paths.
@@ -64,9 +67,6 @@ std::string_view png_programm(std::string_view quelle);
 // the PDF path alone; opening a file for editing in Writer or Draw passes the
 // file path alone too.)
 std::string pdf_zeigen_n(std::string_view pdf);
-// The mail composer: -compose "to='..',subject='..',body='..',attachment='..'".
-std::string mail(std::string_view adresse, std::string_view betreff, std::string_view text,
-                 std::string_view pdf);
 // The host's command processor cComCom with this text shows a text file.
 std::string notepad(std::string_view datei);
 // The default command processor (befehl()) with this text creates a folder.
@@ -88,5 +88,13 @@ int befehl(std::string_view parameter, bool asynchron);
 int starte_mit_antwort(std::string_view programm, std::string_view parameter,
                        bool bis_zum_ende = false);
 inline constexpr std::chrono::milliseconds kAntwortZeit{5000};
+
+// The mail composer `programm` with the compose text of `m`
+// (plat::process::compose_text: -compose "to='..',subject='..',body='..',
+// attachment='..'"), answered as starte_mit_antwort answers. The text is final:
+// no "&name" marks are put in, so a value that holds one stays as it is. A
+// recipient or attachment that compose_text refuses gives its Fehler, and
+// nothing is started.
+plat::Ergebnis<int> starte_mail(std::string_view programm, const plat::process::Mailauftrag& m);
 
 }  // namespace docgen::office

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/pfad.h"
+#include "platform/process/mail_aufruf.h"
 #include "platform/process/programm.h"
 #include "platform/runtime/variablen.h"
 #include "testing/dateien/temp_ordner.h"
@@ -169,8 +170,12 @@ TEST_F(OfficeAufrufeTest, EveryCallArrivesAsTheProgramExpectsIt) {
       {"HTML in Draw", std::string(office::kDraw), "&cFilehtml", true, "draw", {datei("html")}},
       {"mail",
        office::mail_programm(),
-       office::mail("friedhof@beispiel.de", "Sterbefallanzeige M\x81ller",
-                    "Guten Tag,\r\nanbei das Formular.", "&cFilepdf"),
+       plat::process::compose_text({"friedhof@beispiel.de",
+                                    "Sterbefallanzeige M\x81ller",
+                                    "Guten Tag,\r\nanbei das Formular.",
+                                    plat::rt::variablen_text("cFilepdf"),
+                                    {}})
+           .wert(),
        true,
        "mail",
        {"-compose",
@@ -211,7 +216,7 @@ TEST_F(OfficeAufrufeTest, ArgumentTextsWithTheirValues) {
   EXPECT_EQ(office::zu_png("C:\\F", "C:\\F\\s.pdf"),
             " --headless --convert-to png --outdir C:\\F C:\\F\\s.pdf");
   EXPECT_EQ(office::pdf_zeigen_n("C:\\DERA\\HTML_Brief.pdf"), " /N C:\\DERA\\HTML_Brief.pdf");
-  EXPECT_EQ(office::mail("a@b", "S", "B", "C:\\x.pdf"),
+  EXPECT_EQ(plat::process::compose_text({"a@b", "S", "B", "C:\\x.pdf", {}}).wert(),
             "-compose \"to='a@b',subject='S',body='B',attachment='C:\\x.pdf'\"");
   EXPECT_EQ(office::notepad("C:\\x.txt"), " /C START Notepad C:\\x.txt");
   EXPECT_EQ(office::ordner_anlegen("C:\\X"), "/C MD C:\\X");

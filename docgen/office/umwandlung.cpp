@@ -4,6 +4,7 @@
 
 #include "platform/files/dateien.h"
 #include "platform/process/uhr.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/fortschritt.h"
 
@@ -62,6 +63,13 @@ Anzeige zeige_mit_adobe(std::string_view parameter, std::string_view letztes) {
     return Anzeige::KeinProgramm;
   }
   return starte_mit_antwort(programm, parameter) == 0 ? Anzeige::Gezeigt : Anzeige::Fehler;
+}
+
+std::string pdf_gespeichert(std::string_view pdf) {
+  return plat::text::cp850("Die PDF-Datei ist gespeichert: ") + std::string(pdf) + "\r\n" +
+         plat::text::cp850(
+             "Sie können sie dort öffnen oder ausdrucken, sobald ein PDF-Programm "
+             "eingerichtet ist.");
 }
 
 }  // namespace docgen::office

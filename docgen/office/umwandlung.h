@@ -78,4 +78,9 @@ enum class Anzeige {
 };
 Anzeige zeige_mit_adobe(std::string_view parameter, std::string_view letztes = {});
 
+// After a viewer could not show a PDF (and has said why): where the PDF is,
+// as the office knows it ("Die PDF-Datei ist gespeichert: C:\...\x.pdf ..."),
+// and what the clerk can do now. Program text.
+std::string pdf_gespeichert(std::string_view pdf);
+
 }  // namespace docgen::office

@@ -5,6 +5,9 @@
 
 #include "docgen/placeholders/textlauf.h"
 #include "platform/expr/fehler.h"
+#include "platform/runtime/value.h"
+#include "platform/tables/arbeitsbereiche.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen::placeholders {
@@ -71,6 +74,30 @@ void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage
 
 namespace {
 
+// "Fall 1001": the case work area 1 stands on, for the error log.
+std::string fall_text() {
+  const plat::tables::Tabelle* t = plat::tables::tabelle(1);
+  if (!t || t->feld_pos("auftrnr") == 0) return "Fall ?";
+  try {
+    return "Fall " + plat::rt::als_text(t->lese("auftrnr"));
+  } catch (const std::exception&) {
+    return "Fall ?";
+  }
+}
+
+}  // namespace
+
+void melde_verweigert(const std::string& ausdruck, const Verweigert& v, Vorlage* vorlage,
+                      std::size_t stelle) {
+  plat::expr::protokolliere(fall_text() +
+                            plat::text::cp850(": Platzhalter aus Falldaten nicht ausgeführt, ") +
+                            v.funktion + " schreibt: " + ausdruck);
+  if (vorlage) vorlage->verweigert.push_back(stelle);
+  melde_fehler(ausdruck, v.grund, vorlage, stelle, true, true);
+}
+
+namespace {
+
 constexpr auto npos = std::string_view::npos;
 
 // One scan of a text: its placeholders are read one by one from the left,
@@ -79,12 +106,13 @@ constexpr auto npos = std::string_view::npos;
 class Abtastung {
  public:
   Abtastung(std::string_view text, std::initializer_list<std::string_view> muster, Leser& leser,
-            Vorlage* vorlage)
+            Vorlage* vorlage, bool daten)
       // Only the outermost scan knows where its text stands in the template.
       : leser_(leser),
         vorlage_(lauf_.aussen() ? vorlage : nullptr),
         rest_(text),
-        budget_(budget_fuer(text.size())) {
+        budget_(budget_fuer(text.size())),
+        daten_(daten) {
     aus_.reserve(text.size());
     sucher_.reserve(muster.size() + 1);
     for (const std::string_view m : muster) sucher_.emplace_back(m);
@@ -101,12 +129,16 @@ class Abtastung {
       const Tiefen::Stand stand = tiefen_.an(p);
       const std::size_t ursprung = stand.ursprung != npos ? stand.ursprung : p - verschub_;
 
-      Ausgang a = lies(p, ursprung);
+      std::optional<Verweigert> verweigert;
+      Ausgang a = lies(p, ursprung, daten_ || stand.tiefe > 0, verweigert);
       if (!lauf_.aussen() && Abtastlauf::durchgegangen()) {
         rest_.vor(p);
         break;
       }
-      melde(a, ursprung);
+      if (verweigert)
+        weise_ab(a, p, ursprung, *verweigert);
+      else
+        melde(a, ursprung);
       const bool liest_wieder = a.art == Ausgang::kWert && a.text.find('$') != npos;
       if (liest_wieder && (stand.tiefe >= kMaxTiefe || a.text.size() > budget_))
         endlos(a, ursprung);
@@ -132,13 +164,16 @@ class Abtastung {
 
  private:
   // The placeholder at `p`, read by the reader; its place in the template is
-  // `ursprung`.
-  Ausgang lies(std::size_t p, std::size_t ursprung) {
+  // `ursprung`. A placeholder `aus_daten` (out of a value, or in a text that
+  // is data) is read under the write guard; what it was refused lands in
+  // `verweigert`.
+  Ausgang lies(std::size_t p, std::size_t ursprung, bool aus_daten,
+               std::optional<Verweigert>& verweigert) {
     if (lauf_.aussen()) lauf_.platzhalter_beginnt();
     if (vorlage_) vorlage_->aktuell = ursprung;
     Ausgang a;
     try {
-      a = leser_.lies(rest_.buf(), p, finde_);
+      verweigert = lies_als_daten(aus_daten, [&] { a = leser_.lies(rest_.buf(), p, finde_); });
     } catch (const plat::expr::AuswertungAbbruch&) {
       // The check goes on past an error, which the error handling has shown
       // (and the check has noted); a run ends there.
@@ -148,6 +183,17 @@ class Abtastung {
     }
     if (vorlage_) vorlage_->aktuell = npos;
     return a;
+  }
+
+  // A placeholder out of data that would write: faulty, said and logged.
+  void weise_ab(Ausgang& a, std::size_t p, std::size_t ursprung, const Verweigert& v) {
+    const std::size_t zu = finde_(") ", p);
+    const std::size_t bis = std::max(a.bis, zu == npos ? rest_.ende() : zu + 1);
+    std::string name = a.art == Ausgang::kFehler && !a.ausdruck.empty()
+                           ? a.ausdruck
+                           : rest_.buf().substr(p, std::min(bis, rest_.ende()) - p);
+    melde_verweigert(name, v, vorlage_, ursprung);
+    a = Ausgang{Ausgang::kFehler, bis, {}, std::move(name), {}};
   }
 
   // Says what is wrong with the placeholder just read.
@@ -210,13 +256,14 @@ class Abtastung {
   std::size_t verschub_ = 0;  // added at the buffer's front so far
   bool endlos_gemeldet_ = false;
   bool durchgegangen_gemeldet_ = false;
+  bool daten_;
 };
 
 }  // namespace
 
 std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
-                     Leser& leser, Vorlage* vorlage) {
-  return Abtastung(text, muster, leser, vorlage).laufe();
+                     Leser& leser, Vorlage* vorlage, bool daten) {
+  return Abtastung(text, muster, leser, vorlage, daten).laufe();
 }
 
 }  // namespace docgen::placeholders

@@ -21,12 +21,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "docgen/placeholders/vorlage.h"
 #include "docgen/placeholders/zerlegung.h"
+#include "platform/runtime/funktionen.h"
 
 namespace docgen::placeholders {
 
@@ -74,8 +77,10 @@ class Leser {
 // where the placeholder stands and what is wrong, and the finding is recorded
 // there; placeholders inside re-read values are placed at the placeholder of
 // the template whose value they came from.
+// With `daten`, `text` itself is data (a template function handed it over):
+// its own placeholders are read as data too.
 std::string abtasten(std::string_view text, std::initializer_list<std::string_view> muster,
-                     Leser& leser, Vorlage* vorlage = nullptr);
+                     Leser& leser, Vorlage* vorlage = nullptr, bool daten = false);
 
 // Shows the message for a faulty placeholder ("Fehler bei der Variablen:" +
 // `ausdruck`), unless `zeigen` is false, and with `vorlage` records the
@@ -84,6 +89,43 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
 // when `grund_immer` is set.
 void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage* vorlage,
                   std::size_t stelle, bool zeigen = true, bool grund_immer = false);
+
+// A placeholder that came out of a value (a field, a variable, a function's
+// result: re-reading depth above 0) is read as data: its functions may
+// compute, but a function that writes or starts a program refuses
+// (plat::rt::NurLesen). What was refused while such a placeholder was read.
+struct Verweigert {
+  std::string funktion;
+  std::string grund;
+};
+
+// Runs `lies` (reading the placeholder) under NurLesen when `aus_daten` and no
+// outer read already holds the guard; then a refusal is caught and returned,
+// whether the type check swallowed it or a code block let it through.
+// Otherwise `lies` runs as it is and nothing is returned.
+template <class F>
+std::optional<Verweigert> lies_als_daten(bool aus_daten, F&& lies) {
+  if (!aus_daten || plat::rt::nur_lesen()) {
+    lies();
+    return std::nullopt;
+  }
+  const plat::rt::NurLesen nur_lesen;
+  const std::uint64_t vorher = plat::rt::schreibverbote();
+  try {
+    lies();
+  } catch (const plat::rt::SchreibVerbot& v) {
+    return Verweigert{v.funktion(), v.what()};
+  }
+  if (plat::rt::schreibverbote() == vorher) return std::nullopt;
+  const plat::rt::SchreibVerbot v(plat::rt::letztes_schreibverbot());
+  return Verweigert{v.funktion(), v.what()};
+}
+
+// Reports a refused placeholder as faulty (melde_fehler, with the cause) and
+// appends a line to the error log naming the case (work area 1, field
+// auftrnr) and the placeholder's text.
+void melde_verweigert(const std::string& ausdruck, const Verweigert& v, Vorlage* vorlage,
+                      std::size_t stelle);
 
 // Scans started from inside an evaluated expression of a scan of the same
 // kind, counted in `tiefe` (one counter per kind): past kMaxVerschachtelung

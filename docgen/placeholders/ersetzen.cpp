@@ -33,14 +33,27 @@ class Ersetzung final : public placeholders::Leser {
 
 }  // namespace
 
-std::string placeholders::ersetze(std::string_view cString, Vorlage* vorlage) {
-  const Verschachtelung tiefe(verschachtelung);
+namespace {
+
+std::string ersetze_alle(std::string_view cString, placeholders::Vorlage* vorlage, bool daten) {
+  const placeholders::Verschachtelung tiefe(verschachtelung);
   if (tiefe.zu_tief()) return std::string(cString);
 
   plat::rt::Rahmen rahmen;
   rahmen.erzeuge("cVariable", std::string());
   Ersetzung ersetzung;
-  return abtasten(cString, {") ", "') ", "),", ", ", " ", " \t"}, ersetzung, vorlage);
+  return placeholders::abtasten(cString, {") ", "') ", "),", ", ", " ", " \t"}, ersetzung, vorlage,
+                                daten);
+}
+
+}  // namespace
+
+std::string placeholders::ersetze(std::string_view cString, Vorlage* vorlage) {
+  return ersetze_alle(cString, vorlage, false);
+}
+
+std::string placeholders::ersetze_daten(std::string_view cString) {
+  return ersetze_alle(cString, nullptr, true);
 }
 
 std::string VariFunkErsatz_1(std::string_view cString) { return placeholders::ersetze(cString); }

@@ -31,6 +31,11 @@ namespace placeholders {
 // what is wrong, and recorded there.
 std::string ersetze(std::string_view cString, Vorlage* vorlage = nullptr);
 
+// VariFunkErsatz_1 as templates call it by name: the text handed over is
+// data (a field, a variable), so its placeholders are read as data — they
+// compute, but nothing in them writes or starts a program.
+std::string ersetze_daten(std::string_view cString);
+
 }  // namespace placeholders
 
 // Width and decimals of the table field named by "alias->feld" (or a work-area

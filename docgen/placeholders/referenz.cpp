@@ -28,9 +28,17 @@ std::optional<std::string> ersetze_durchlaufweise(std::string_view text,
     if (p == std::string::npos) return s;
     if (durchlauf >= max_durchlaeufe) return std::nullopt;
     if (lauf.aussen()) lauf.platzhalter_beginnt();
-    Ersatz e = ersetze_platzhalter(s, p, finde);
+    Ersatz e;
+    const std::optional<Verweigert> verweigert =
+        lies_als_daten(tiefe[p] > 0, [&] { e = ersetze_platzhalter(s, p, finde); });
     std::string wert = std::move(e.text);
-    if (lauf.aussen() && Abtastlauf::durchgegangen()) {
+    if (verweigert) {
+      const std::size_t zu = s.find(") ", p);
+      e.bis = std::max(e.bis, zu == std::string::npos ? s.size() : zu + 1);
+      melde_verweigert(e.fehler && !e.ausdruck.empty() ? e.ausdruck : s.substr(p, e.bis - p),
+                       *verweigert, nullptr, 0);
+      e.fehler = true;
+    } else if (lauf.aussen() && Abtastlauf::durchgegangen()) {
       melde_fehler(e.analysiert, Abtastlauf::grund(), nullptr, 0, !durchgegangen_gemeldet, true);
       durchgegangen_gemeldet = true;
       e.fehler = true;

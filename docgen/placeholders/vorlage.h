@@ -47,6 +47,10 @@ class Vorlage {
   // says (the check) places it there.
   std::size_t aktuell = std::string::npos;
 
+  // Where placeholders that came out of case data were refused because they
+  // would write (indexes of the text, as `aktuell`).
+  std::vector<std::size_t> verweigert;
+
  private:
   std::string name_;
   std::string text_;

@@ -7,6 +7,7 @@
 
 #include "docgen/placeholders/texthilfen.h"
 #include "docgen/tables/bereich_argument.h"
+#include "docgen/tables/dera_name.h"
 #include "docgen/tables/tabellenfunktionen.h"
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
@@ -137,6 +138,7 @@ bool FExport(const Value& nAI, const Value& cFI) {
                                    "ffnet");
   std::string alias = cFI.ist_text() ? std::string(alltrim(cFI.text())) : std::string();
   if (alias.empty()) alias = gross850(quelle->alias());
+  pruefe_dera_name("FExport", "Alias", alias);
 
   const std::string ordner = "C:\\DERA\\_DB";
   lege_ordner_an(ordner);

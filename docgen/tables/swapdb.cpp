@@ -5,6 +5,7 @@
 
 #include "docgen/placeholders/texthilfen.h"
 #include "docgen/tables/bereich_argument.h"
+#include "docgen/tables/dera_name.h"
 #include "docgen/tables/tabellenfunktionen.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
@@ -58,6 +59,7 @@ bool SwapDB(const Value& nAI, const Value& nAE, const Value& cFI, const Value& c
                                    std::to_string(ziel_nr));
   const std::string fe(alltrim(text_von(cFE)));
   if (fe.empty()) throw plat::rt::Laufzeitfehler("SwapDB: Der Name der Zieltabelle fehlt");
+  pruefe_dera_name("SwapDB", "Zieltabelle", fe);
   const std::string pfad = tabellen_pfad(fe);
 
   if (const tb::Tabelle* da = tb::tabelle(ziel_nr); da && gross850(da->alias()) == gross850(fe))

@@ -107,5 +107,40 @@ TEST_F(SwapDBTest, TheSourceAreaIsNeverTheTarget) {
   EXPECT_FALSE(std::filesystem::exists(dera("SWAP.DBF")));
 }
 
+// Names of the target or the export that lead out of C:\DERA are refused,
+// naming them, before anything is written; a name that stays inside is not.
+TEST_F(SwapDBTest, NamesThatLeaveDeraAreRefusedAndNothingIsWritten) {
+  namespace fs = std::filesystem;
+  const auto dateien = [&] {
+    std::vector<std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(laufwerk_.pfad()))
+      r.push_back(e.path().string());
+    return r;
+  };
+  const auto vorher = dateien();
+  for (const char* name : {"..\\X.DBF", "..\\..\\X", "C:\\X.DBF", "D:X.DBF", "\\X.DBF",
+                           "/X.DBF", "_DB\\..\\..\\X.DBF", "...\\X.DBF", ".. \\X.DBF"}) {
+    SCOPED_TRACE(name);
+    for (const bool swap : {true, false}) {
+      try {
+        if (swap)
+          (void)SwapDB(Value(1), Value(9), Value("FALL"), Value(name), Value(1));
+        else
+          (void)FExport(Value(1), Value(name));
+        ADD_FAILURE() << "not refused";
+      } catch (const plat::rt::Laufzeitfehler& f) {
+        const std::string text = f.what();
+        EXPECT_NE(text.find(std::string(" ") + name + " f\x81hrt aus C:\\DERA hinaus"),
+                  std::string::npos)
+            << text;
+      }
+      EXPECT_EQ(dateien(), vorher);
+    }
+  }
+  fs::create_directory(dera("_DB"));
+  EXPECT_TRUE(SwapDB(Value(1), Value(9), Value("FALL"), Value("_DB\\SWAP.DBF"), Value(1)));
+  EXPECT_TRUE(fs::exists(dera("_DB/SWAP.DBF")));
+}
+
 }  // namespace
 }  // namespace docgen

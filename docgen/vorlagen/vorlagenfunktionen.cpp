@@ -87,8 +87,15 @@ void registriere_masse() {
 
 void registriere_vorlagenfunktionen() {
   using plat::rt::registriere;
-  plat::rt::registriere_funktion(
-      "VariFunkErsatz_1", [](Argumente& a) { return Value(VariFunkErsatz_1(text_arg(a, 0))); });
+  // Every function that writes (a table, a file, a document, a mail, a note
+  // of the case) or starts a program is registered with kSchreibt: the
+  // registry refuses it in a placeholder that came out of case data. The test
+  // of the registered functions (daten_platzhalter_test.cpp) calls each one
+  // and fails for one that writes without the flag.
+  constexpr plat::rt::Wirkung kSchreibt = plat::rt::Wirkung::schreibt;
+  plat::rt::registriere_funktion("VariFunkErsatz_1", [](Argumente& a) {
+    return Value(placeholders::ersetze_daten(text_arg(a, 0)));
+  });
   plat::rt::registriere_funktion("F_Info", [](Argumente& a) { return F_Info(text_arg(a, 0)); });
 
   registriere("BriefAdresse", &BriefAdresse);
@@ -101,7 +108,7 @@ void registriere_vorlagenfunktionen() {
   registriere("AkommaB", &AkommaB);
   registriere("TrimVT", &TrimVT);
   registriere("Trauerfeier", &Trauerfeier);
-  registriere("HTML_Brief_1", &HTML_Brief_1);
+  registriere("HTML_Brief_1", &HTML_Brief_1, kSchreibt);
 
   registriere("SucheInDatei", &SucheInDatei);
   registriere("OhnePrompt", &OhnePrompt);
@@ -117,8 +124,8 @@ void registriere_vorlagenfunktionen() {
       +[](const Value& aInditxt, const Value& /*oDlg1*/, std::string& cFormName,
           const Value& nBreite) { return ListboxFenster(aInditxt, nullptr, cFormName, nBreite); });
 
-  registriere("FExport", &FExport);
-  registriere("SwapDB", &SwapDB);
+  registriere("FExport", &FExport, kSchreibt);
+  registriere("SwapDB", &SwapDB, kSchreibt);
   registriere("DateiStruktur", &DateiStruktur);
 
   // SELECT(), ALIAS(), RECNO(), RECCOUNT(), EOF() of the work areas.
@@ -126,9 +133,9 @@ void registriere_vorlagenfunktionen() {
 
   registriere_masse();
 
-  registriere("HTML_Form_1", &HTML_Form_1);
-  registriere("HTML_Form_01", &HTML_Form_01);
-  registriere("ODT_Form_1", &ODT_Form_1);
+  registriere("HTML_Form_1", &HTML_Form_1, kSchreibt);
+  registriere("HTML_Form_01", &HTML_Form_01, kSchreibt);
+  registriere("ODT_Form_1", &ODT_Form_1, kSchreibt);
   registriere("Lfn2Sfn", &Lfn2Sfn);
 }
 

@@ -1,13 +1,25 @@
 // Functions on any value: EMPTY, VALTYPE, TYPE, EVAL, and list helpers.
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/expr/eingebaut.h"
 #include "platform/expr/eingebaut_hilfen.h"
 #include "platform/expr/expr.h"
+#include "platform/runtime/variablen.h"
 
 namespace plat::expr {
 
 namespace intern {
+
+namespace {
+std::vector<std::string>& eingebaute() {
+  static std::vector<std::string> namen;
+  return namen;
+}
+}  // namespace
+
+void merke_eingebaut(std::string_view name) { eingebaute().push_back(rt::gross(name)); }
 
 using rt::Argumente;
 using rt::Value;
@@ -53,6 +65,11 @@ void eingebaute_sicherstellen() {
     intern::registriere_datumsfunktionen();
     intern::registriere_allgemeine_funktionen();
   });
+}
+
+std::vector<std::string> eingebaute_namen() {
+  eingebaute_sicherstellen();
+  return intern::eingebaute();
 }
 
 }  // namespace plat::expr

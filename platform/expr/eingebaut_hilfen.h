@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/expr/eingebaut.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/laufzeitfehler.h"
 
@@ -32,10 +33,12 @@ inline void pruefe_laenge(double n) {
 
 // Registers a built-in unless the name is taken already.
 inline void nur_neu(std::string_view name, rt::Funktion f) {
+  merke_eingebaut(name);
   if (!rt::finde_funktion(name)) rt::registriere_funktion(name, std::move(f));
 }
 template <class R, class... P>
 void nur_neu(std::string_view name, R (*f)(P...)) {
+  merke_eingebaut(name);
   if (!rt::finde_funktion(name)) rt::registriere(name, f);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/expr/fehler.h"
 #include "platform/expr/lexer.h"
 #include "platform/expr/parser.h"
+#include "platform/runtime/funktionen.h"
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/runtime/variablen.h"
 
@@ -90,6 +91,9 @@ Value geschuetzt(std::string_view ausdruck, const std::function<Value()>& f) {
   try {
     return f();
   } catch (const AuswertungAbbruch&) {
+    throw;
+  } catch (const rt::SchreibVerbot&) {
+    // Not an error of the expression: whoever set the guard reports it.
     throw;
   } catch (const std::bad_alloc&) {
     ursache = "Speicher ersch\x94pft";

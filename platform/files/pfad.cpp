@@ -168,4 +168,21 @@ fs::path host_pfad(std::string_view windows_pfad) {
   return ergebnis;
 }
 
+bool verlaesst_ordner(std::string_view name) {
+  if (name.empty()) return false;
+  if (name[0] == '\\' || name[0] == '/' || name.find(':') != std::string_view::npos) return true;
+  std::size_t a = 0;
+  while (a <= name.size()) {
+    std::size_t t = name.find_first_of("\\/", a);
+    if (t == std::string_view::npos) t = name.size();
+    const std::string_view teil = name.substr(a, t - a);
+    // Windows drops dots and blanks at a name's end: "..", "..." and ".. " are one.
+    if (teil.find("..") != std::string_view::npos &&
+        teil.find_first_not_of(". ") == std::string_view::npos)
+      return true;
+    a = t + 1;
+  }
+  return false;
+}
+
 }  // namespace plat::files

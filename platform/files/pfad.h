@@ -37,6 +37,12 @@ std::string laufwerk_argumente(int& argc, char** argv);
 // The host path of a Windows path text in code page 850.
 std::filesystem::path host_pfad(std::string_view windows_pfad);
 
+// Whether a name that is to stand below a folder ("_DB\x.dbf", "SWAP.DBF")
+// leads out of it: it has a drive (":"), begins at a root ("\" or "/"), or
+// one of its parts is ".." (also as "..." or ".. ", which Windows takes for
+// ".."). An empty name leads nowhere and is not refused here.
+bool verlaesst_ordner(std::string_view name);
+
 // A UTF-8 file name folded for comparing names as Windows does (ASCII letters
 // and the accented letters of code page 850 in lower case).
 std::string name_gefaltet(std::string_view utf8);

@@ -1,6 +1,12 @@
 // The registry of public functions by name, as templates call them.
 //
 // Names are compared without regard to case ("IIf" and "IIF" are one).
+//
+// A function that writes (a table, a file, a document, a mail, a note of the
+// case) or starts a program is registered with Wirkung::schreibt. While a
+// NurLesen guard lives (the placeholder replacement holds one while it reads
+// a placeholder that came out of data, not out of the template), such a
+// function does not run: its call raises SchreibVerbot.
 // Arguments are positional; left-out ones arrive as no value (Nil). An
 // argument passed by reference ("@name") carries a pointer to the variable's
 // storage so the function can write back.
@@ -38,7 +44,42 @@ struct Argument {
 using Argumente = std::vector<Argument>;
 using Funktion = std::function<Value(Argumente&)>;
 
-void registriere_funktion(std::string_view name, Funktion f);
+// What a registered function does beyond computing its value.
+enum class Wirkung {
+  liest,     // reads only
+  schreibt,  // writes tables, files, documents, mail or notes, or starts programs
+};
+
+void registriere_funktion(std::string_view name, Funktion f, Wirkung wirkung = Wirkung::liest);
+// Whether `name` is registered as writing.
+bool schreibt(std::string_view name);
+// The names of all registered functions (upper case, sorted).
+std::vector<std::string> registrierte_funktionen();
+
+// The call of a writing function refused under NurLesen. The text names the
+// function (program text, code page 850).
+class SchreibVerbot : public Laufzeitfehler {
+ public:
+  explicit SchreibVerbot(std::string funktion);
+  const std::string& funktion() const { return funktion_; }
+
+ private:
+  std::string funktion_;
+};
+
+// While one lives, writing functions refuse (see above). Nests.
+class NurLesen {
+ public:
+  NurLesen();
+  ~NurLesen();
+  NurLesen(const NurLesen&) = delete;
+  NurLesen& operator=(const NurLesen&) = delete;
+};
+bool nur_lesen();
+// How many calls were refused so far in this run (grows by one per refusal),
+// and the name of the function refused last.
+std::uint64_t schreibverbote();
+const std::string& letztes_schreibverbot();
 // The function registered under `name`, or null. The pointer stays valid for
 // the program's run; its content changes when the name is registered again.
 const Funktion* finde_funktion(std::string_view name);
@@ -167,10 +208,11 @@ Value rufe(R (*f)(P...), Argumente& a, std::index_sequence<I...>) {
 
 // Registers a typed C++ function under `name` (see above).
 template <class R, class... P>
-void registriere(std::string_view name, R (*f)(P...)) {
-  registriere_funktion(name, [f](Argumente& a) -> Value {
-    return bindung::rufe(f, a, std::index_sequence_for<P...>{});
-  });
+void registriere(std::string_view name, R (*f)(P...), Wirkung wirkung = Wirkung::liest) {
+  registriere_funktion(
+      name,
+      [f](Argumente& a) -> Value { return bindung::rufe(f, a, std::index_sequence_for<P...>{}); },
+      wirkung);
 }
 
 }  // namespace plat::rt

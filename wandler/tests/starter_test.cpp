@@ -283,7 +283,8 @@ TEST_F(Starter, EditingWaitsUntilTheDocumentIsClosedAgain) {
   EXPECT_NE(e.ausgabe.find("Ohne Bildschirm"), std::string::npos) << e.ausgabe;
   e = starte(kSwriter, wort(brief), "DISPLAY=:99");
   EXPECT_NE(e.rc, 0);
-  EXPECT_NE(e.ausgabe.find("vollständige LibreOffice installieren"), std::string::npos)
+  EXPECT_NE(e.ausgabe.find("nur ohne Fenster eingerichtet. Bitte sagen Sie Ihrem Administrator"),
+            std::string::npos)
       << e.ausgabe;
   EXPECT_EQ(protokoll(), "");
 
@@ -319,7 +320,9 @@ TEST_F(Starter, LaunchersThatCannotDoTheirJobSaySoInAWindowOrOnStandardError) {
       wort(fenster);
   const std::string ohne = "DISPLAY= WAYLAND_DISPLAY= BT_MELDUNG_PROTOKOLL=" + wort(fenster);
   const std::string betrachter = kBetrachter[0];
-  const std::string kNurOberflaeche = "vollständige LibreOffice installieren";
+  const std::string kNurOberflaeche =
+      "nur ohne Fenster eingerichtet. Bitte sagen Sie Ihrem Administrator Bescheid. Für den "
+      "Administrator: sudo apt install libreoffice-writer";
   const std::string kOhneBildschirm = "Ohne Bildschirm kann LibreOffice nichts";
 
   struct Fall {

@@ -54,7 +54,7 @@ if ! command -v "$PROGRAMM" >/dev/null 2>&1; then
 fi
 programmordner=$(dirname "$(readlink -f "$(command -v "$PROGRAMM")")")
 if ! ls "$programmordner"/libvclplug_* >/dev/null 2>&1; then
-  melde "LibreOffice ist nur ohne Oberfläche installiert. Zum Bearbeiten bitte das vollständige LibreOffice installieren (sudo apt install libreoffice-writer libreoffice-draw)."
+  melde "$(dateien "$@") lässt sich auf diesem Rechner nicht zum Bearbeiten öffnen: LibreOffice ist hier nur ohne Fenster eingerichtet. Bitte sagen Sie Ihrem Administrator Bescheid. Für den Administrator: sudo apt install libreoffice-writer libreoffice-draw"
   exit 1
 fi
 

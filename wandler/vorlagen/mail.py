@@ -19,7 +19,6 @@ ends with status 1.
 To use another program, set PROGRAMM (a path, or a name found on PATH).
 """
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -32,10 +31,29 @@ FELDER = ("to", "cc", "bcc", "subject", "body", "attachment")
 
 
 def felder(text):
-    """The fields of a compose text; a value may hold commas and quotes of its own."""
-    teile = re.split(r"(?:^|,)(%s)=" % "|".join(FELDER), text)
+    """The fields of a compose text, read as the mail client reads them: fields are
+    separated by commas; a value that begins with a quote right after "=" runs to
+    the next such quote that a comma or the end follows, commas included. The first
+    field of a name counts; only the known names are kept."""
+    teile, teil, zitat, vorher = [], "", "", ""
+    for i, c in enumerate(text):
+        danach = text[i + 1] if i + 1 < len(text) else ""
+        if c == zitat and danach in (",", ""):
+            zitat = ""
+        elif c in "'\"" and vorher == "=" and not zitat:
+            zitat = c
+        elif c == "," and not zitat:
+            teile.append(teil)
+            teil, vorher = "", c
+            continue
+        teil += c
+        vorher = c
+    teile.append(teil)
     werte = {}
-    for name, wert in zip(teile[1::2], teile[2::2]):
+    for feld in reversed(teile):
+        name, gleich, wert = feld.partition("=")
+        if not gleich or name not in FELDER:
+            continue
         if len(wert) >= 2 and wert[0] == wert[-1] == "'":
             wert = wert[1:-1]
         werte[name] = wert
