@@ -7,6 +7,7 @@
 #include "einvoice/wandeln_utf8.h"
 #include "einvoice/zahlwert.h"
 #include "platform/text/datum.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 
 namespace einvoice {
@@ -16,7 +17,7 @@ namespace {
 // written as it stands (ä and ü already in UTF-8, quotes as entities).
 constexpr std::string_view kReverseCharge =
     "Der Rechnungsausweis erfolgt ohne Umsatzsteuer (&quot;Reverse-Charge-Verfahren&quot;). "
-    "Die Umsatzsteuer ist vom Leistungsempf\xC3\xA4nger anzumelden und abzuf\xC3\xBChren.";
+    "Die Umsatzsteuer ist vom Leistungsempfänger anzumelden und abzuführen.";
 
 std::string feldname(int n, std::string_view teil) {
   return "L" + std::to_string(n) + "_" + std::string(teil);
@@ -238,7 +239,7 @@ Abgeleitet berechne_abgeleitete(const Rechnungssatz& satz) {
     const plat::text::Datum faellig = d->plus_tage(10);
     if (faellig.jahr() <= 9999) a.Zahl_Datum = faellig.dtos();
   }
-  a.RevCharge = "Steuerschulderschaft des Leistungsempf\x84ngers.";
+  a.RevCharge = plat::text::cp850("Steuerschulderschaft des Leistungsempfängers.");
   return a;
 }
 

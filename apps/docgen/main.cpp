@@ -28,6 +28,7 @@
 #include "platform/gui/benutzer_qt.h"
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace {
@@ -38,7 +39,9 @@ struct Fehler {
   std::string text;  // UTF-8
 };
 
-std::string cp850(const std::string& utf8, const std::string& was) {
+// A command-line argument (UTF-8) as program text. An argument with a
+// character that code page 850 lacks is refused with a message naming it.
+std::string argument_als_programmtext(const std::string& utf8, const std::string& was) {
   try {
     return plat::text::utf8_to_cp850(utf8);
   } catch (const plat::text::ConversionError&) {
@@ -107,8 +110,8 @@ Optionen lies_optionen(int argc, char** argv) {
             return (c & 0x80) == 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
           });
       if (!gueltig) throw Fehler{"--set: \"" + name + "\" ist kein Variablenname"};
-      o.host.setzen.emplace_back(cp850(s.substr(0, gleich), "--set"),
-                                 cp850(s.substr(gleich + 1), "--set"));
+      o.host.setzen.emplace_back(argument_als_programmtext(s.substr(0, gleich), "--set"),
+                                 argument_als_programmtext(s.substr(gleich + 1), "--set"));
     } else if (ist(arg, "--answer")) {
       const std::string a = wert(arg, "--answer");
       if (a == "yes" || a == "ja")
@@ -149,7 +152,8 @@ Optionen lies_optionen(int argc, char** argv) {
       throw Fehler{"Unbekannte Angabe " + arg};
     } else {
       o.befehl = arg;
-      for (++i; i < argc; ++i) o.argumente.push_back(cp850(argv[i], "Das Argument"));
+      for (++i; i < argc; ++i)
+        o.argumente.push_back(argument_als_programmtext(argv[i], "Das Argument"));
       break;
     }
   }
@@ -206,7 +210,7 @@ int main(int argc, char** argv) {
     // Choice windows take the entries given with --choose, one per window.
     for (int w : o.wahlen) benutzer.waehle(w);
     benutzer.setze_wahl_hinweis(
-        plat::text::utf8_to_cp850("Mit --choose N wählt docgen den Eintrag N (0: Esc)."));
+        plat::text::cp850("Mit --choose N wählt docgen den Eintrag N (0: Esc)."));
     for (auto t : o.tasten) benutzer.halte(t);
     plat::ui::BenutzerWechsel wechsel(
         mit_fenster ? static_cast<plat::ui::Benutzer&>(fenster_benutzer) : benutzer);

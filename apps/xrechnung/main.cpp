@@ -35,8 +35,7 @@ constexpr const char* kHilfe =
     "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt | --drive-folder]\n"
     "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
     "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
-    "  ohne --write       \xC3\xB6"
-    "ffnet das Eingabefenster\n"
+    "  ohne --write       öffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
     "                     (UTF-8, ein Feld je Zeile) und gibt den Pfad der Datei aus\n"
     "  --drive C=ORDNER   Ordner, der als Laufwerk C: dient (auch BT_DRIVE_C)\n"
@@ -111,7 +110,7 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    std::cerr << "xrechnung: unbekannte Angabe \xE2\x80\x9E" << arg << "\xE2\x80\x9C\n" << kHilfe;
+    std::cerr << "xrechnung: unbekannte Angabe „" << arg << "“\n" << kHilfe;
     return 2;
   }
   if (aus && auftrag != "--lesbar" && auftrag != "--hybrid") {

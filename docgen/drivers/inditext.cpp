@@ -24,6 +24,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/wahl_tasten.h"
@@ -203,8 +204,8 @@ std::optional<std::string> vorlage_lesen(const std::string& pfad, const std::str
   }
   auto inhalt = plat::files::lies_datei(pfad);
   if (!inhalt) {
-    meldung("Die Vorlage " + pfad + " l\x84sst sich nicht lesen (" + zeile + ").\r\n" +
-            "Es wird kein Dokument geschrieben.");
+    meldung("Die Vorlage " + pfad + plat::text::cp850(" lässt sich nicht lesen (") + zeile +
+            ").\r\n" + "Es wird kein Dokument geschrieben.");
   }
   return inhalt;
 }
@@ -241,7 +242,8 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
     }
   }
   if (!index) {
-    meldung("Die Liste der Dokumente " + index_pfad + " l\x84sst sich nicht lesen!");
+    meldung("Die Liste der Dokumente " + index_pfad +
+            plat::text::cp850(" lässt sich nicht lesen!"));
     return false;
   }
 
@@ -258,13 +260,13 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
 
   // 3. The fields of the chosen line.
   if (alltrim(cFormName).empty()) {
-    meldung("Der gew\x84hlte Eintrag nennt keine Vorlage.");
+    meldung(plat::text::cp850("Der gewählte Eintrag nennt keine Vorlage."));
     return false;
   }
   drivers::IndexEintrag e = drivers::zerlege_zeile(cFormName, cFAV);
   if (auto hinaus = drivers::fuehrt_hinaus(e)) {
     meldung("Die Zeile " + std::to_string(nummer) + " von " + index_name + " (" + cFormName +
-            ") f\x81hrt aus dem Datenordner hinaus: " + *hinaus +
+            plat::text::cp850(") führt aus dem Datenordner hinaus: ") + *hinaus +
             "\r\nEs wird nichts geschrieben.");
     return false;
   }
@@ -327,7 +329,7 @@ bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   try {
     inhalt = tx::cp1252_to_cp850(*vorlage);
   } catch (const tx::ConversionError& f) {
-    meldung("Die Vorlage " + cDatver + e.cFile + " enth\x84lt in " +
+    meldung("Die Vorlage " + cDatver + e.cFile + plat::text::cp850(" enthält in ") +
             tx::stelle_text(tx::textstelle(*vorlage, f.position(), tx::CodePage::Cp1252)) +
             " das Zeichen " + tx::zeichen_name(*vorlage, f.position(), tx::CodePage::Cp1252) +
             ", das das Programm nicht darstellen kann.\r\nEs wird kein Dokument geschrieben.");

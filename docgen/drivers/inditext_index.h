@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/programmtext.h"
+
 namespace docgen::drivers {
 
 // Lines of an index file as they stand in it: split at line ends, a line
@@ -33,7 +35,7 @@ struct IndexEintrag {
   std::string cZeileCM = "0.49cm";
   std::string cNotiz_Bez;
   std::string cMail_Adr = "Adresse von Hand eingeben";
-  std::string cMail_Betr = "Formular f\x81r Sterbefall";
+  std::string cMail_Betr = plat::text::cp850("Formular für Sterbefall");
 };
 
 // Splits the line at every comma; a field that is there (also an empty one

@@ -19,6 +19,7 @@
 #include "platform/print/schriften.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 
@@ -269,7 +270,7 @@ std::vector<Befund> pruefe_index(const fs::path& datei, const std::string& inhal
     const auto befund = [&](std::string text) { befunde.push_back({n + 1, 1, std::move(text)}); };
     const IndexEintrag e = zerlege_zeile(zeilen[n], "");
     if (auto hinaus = fuehrt_hinaus(e)) {
-      befund("Die Zeile f\x81hrt aus dem Datenordner hinaus: " + *hinaus);
+      befund(plat::text::cp850("Die Zeile führt aus dem Datenordner hinaus: ") + *hinaus);
       continue;
     }
     const std::string vorlage(alltrim(e.cFile));

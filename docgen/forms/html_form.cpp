@@ -14,6 +14,7 @@
 #include "platform/files/dateien.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
@@ -92,7 +93,8 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
     text = plat::text::cp850_to_cp1252(text850);
   } catch (const plat::text::ConversionError& f) {
     plat::ui::benutzer().meldung(
-        "Das Formular " + n.datei + " enth\x84lt das Zeichen \"" + text850.substr(f.position(), 1) +
+        "Das Formular " + n.datei + plat::text::cp850(" enthält das Zeichen \"") +
+        text850.substr(f.position(), 1) +
         "\", das es in Windows-1252 nicht gibt. Es wurde nicht geschrieben.");
     return false;
   }

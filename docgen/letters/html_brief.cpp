@@ -19,6 +19,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
 #include "platform/text/ersetzen.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/wahl_tasten.h"
@@ -95,7 +96,7 @@ void als_pdf() {
       office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel));
       return;
     case office::Ausgang::ZuSpaet:
-      meldung("Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!");
+      meldung(plat::text::cp850("Achtung: Die PDF-DAtei ist vermutlich von einem früheren Fall!"));
       return;
     case office::Ausgang::KeinProgramm:
     case office::Ausgang::NichtGestartet:
@@ -143,14 +144,12 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
 
   if (plat::files::in_benutzung(kBriefHtml)) {
     meldung(std::string("Es ist bereits ein HTML_Brief.html offen!") + kCrLf +
-            "Bitte OfficeWriter schlie\xE1"
-            "en, dann nochmal versuchen!");
+            plat::text::cp850("Bitte OfficeWriter schließen, dann nochmal versuchen!"));
     return false;
   }
   if (plat::files::in_benutzung(kBriefPdf)) {
     meldung(std::string("Es ist bereits ein HTML_Brief.PDF offen!") + kCrLf +
-            "Bitte AdobeReader schlie\xE1"
-            "en, dann nochmal versuchen!");
+            plat::text::cp850("Bitte AdobeReader schließen, dann nochmal versuchen!"));
     return false;
   }
 
@@ -184,7 +183,7 @@ bool letters::html_brief(const layout::Dokumentparameter& p) {
     html = plat::text::cp850_to_cp1252(dokument);
   } catch (const plat::text::ConversionError& e) {
     const std::size_t p = e.position();
-    meldung("Der Brief enth\x84lt das Zeichen \"" + dokument.substr(p, 1) +
+    meldung(plat::text::cp850("Der Brief enthält das Zeichen \"") + dokument.substr(p, 1) +
             "\", das es in Windows-1252 nicht gibt (Stelle " + std::to_string(p + 1) + ")." +
             kCrLf + "Der Brief wurde nicht geschrieben.");
     return false;

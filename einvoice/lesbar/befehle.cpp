@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string in_zeichen(const fs::path& p) { return "\xE2\x80\x9E" + p.string() + "\xE2\x80\x9C"; }
+std::string in_zeichen(const fs::path& p) { return "„" + p.string() + "“"; }
 
 bool dieselbe_datei(const fs::path& a, const fs::path& b) {
   std::error_code ec;
