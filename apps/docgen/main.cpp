@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "apps/docgen/befehle.h"
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/host/host_daten.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
 #include "platform/gui/benutzer_qt.h"

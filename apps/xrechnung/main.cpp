@@ -22,7 +22,7 @@
 #include "apps/xrechnung/bildschirm.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
 #include "platform/files/pfad.h"

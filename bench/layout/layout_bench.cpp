@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/text/programmtext.h"
 #include "testing/fall/testfall.h"
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
-#include "docgen/placeholders/referenz.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "docgen/placeholders/referenz_ersetzung.h"
 #include "platform/text/programmtext.h"
 #include "testing/fall/testfall.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "docgen/drivers/auswahlfenster.h"
+#include "docgen/drivers/button_listbox_fenster.h"
 #include "docgen/drivers/inditext_index.h"
 #include "docgen/drivers/laufvariablen.h"
 #include "docgen/fall/geloescht.h"

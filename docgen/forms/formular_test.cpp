@@ -8,8 +8,8 @@
 #include <string>
 
 #include "docgen/forms/formulare.h"
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/office/aufrufe.h"
-#include "docgen/vorlagen/formulare.h"
 #include "platform/expr/expr.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"

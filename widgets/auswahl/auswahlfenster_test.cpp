@@ -1,5 +1,3 @@
-#include "docgen/drivers/auswahlfenster.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "docgen/drivers/button_listbox_fenster.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/farben.h"
 #include "platform/gui/text_qt.h"

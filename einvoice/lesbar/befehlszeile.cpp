@@ -1,4 +1,4 @@
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 
 #include <iostream>
 #include <string>

@@ -1,7 +1,7 @@
 // ButtonFenster and ListboxFenster: the entries, the answer given ahead, the
 // host variables cString and cFormName. The windows themselves are the choice
 // seam's (platform/ui/auswahl.h; on Qt widgets/auswahl).
-#include "docgen/drivers/auswahlfenster.h"
+#include "docgen/drivers/button_listbox_fenster.h"
 
 #include <cstdio>
 #include <optional>
