@@ -8,31 +8,16 @@
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/stammdaten.h"
 #include "platform/files/pfad.h"
+#include "platform/text/programmtext.h"
 
 namespace {
 
 std::vector<std::string> eingaben() {
-  return {"2026117",
-          "20261225",
-          "20261219",
-          "\x9A"
-          "berf\x81hrung nach Orl\x82"
-          "ans",
-          "65.00",
-          "1",
-          "65.00",
-          "Sarg & Kranz <Eiche>",
-          "16.00",
-          "2",
-          "32.00",
-          "Blumenschmuck",
-          "40.00",
-          "1",
-          "40.00",
-          "Trauerdruck",
-          "12.50",
-          "4",
-          "50.00"};
+  return {"2026117", "20261225", "20261219", plat::text::cp850("Überführung nach Orléans"),
+          "65.00",   "1",        "65.00",    "Sarg & Kranz <Eiche>",
+          "16.00",   "2",        "32.00",    "Blumenschmuck",
+          "40.00",   "1",        "40.00",    "Trauerdruck",
+          "12.50",   "4",        "50.00"};
 }
 
 void BM_CiiDokument(benchmark::State& state) {

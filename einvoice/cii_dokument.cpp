@@ -17,7 +17,7 @@ namespace {
 // written as it stands (ä and ü already in UTF-8, quotes as entities).
 constexpr std::string_view kReverseCharge =
     "Der Rechnungsausweis erfolgt ohne Umsatzsteuer (&quot;Reverse-Charge-Verfahren&quot;). "
-    "Die Umsatzsteuer ist vom Leistungsempf\xC3\xA4nger anzumelden und abzuf\xC3\xBChren.";
+    "Die Umsatzsteuer ist vom Leistungsempfänger anzumelden und abzuführen.";
 
 std::string feldname(int n, std::string_view teil) {
   return "L" + std::to_string(n) + "_" + std::string(teil);

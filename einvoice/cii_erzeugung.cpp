@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "einvoice/cii_pruefung.h"
-#include "einvoice/texte.h"
 #include "einvoice/zahlwert.h"
 #include "platform/ergebnis/ergebnis.h"
 #include "platform/files/dateien.h"
@@ -84,20 +83,23 @@ std::string beschreibungs_datei(std::string_view nummer) {
 }
 
 std::string nummer_fehler(std::string_view nummer) {
-  const std::string kopf = T("Die Rechnungsnummer \"") + std::string(nummer) + "\" ";
+  const std::string kopf =
+      plat::text::cp850("Die Rechnungsnummer \"") + std::string(nummer) + "\" ";
   for (char c : nummer) {
     if (static_cast<unsigned char>(c) < 0x20) {
-      return kopf + T("enthält ein Steuerzeichen. Es wurde nichts geschrieben.");
+      return kopf + plat::text::cp850("enthält ein Steuerzeichen. Es wurde nichts geschrieben.");
     }
     if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
-      return kopf + T("enthält das Zeichen ") + c +
-             T(", das in einem Ordner- oder Dateinamen nicht stehen darf "
-               "(\\ / : * ? \" < > |). Es wurde nichts geschrieben.");
+      return kopf + plat::text::cp850("enthält das Zeichen ") + c +
+             plat::text::cp850(
+                 ", das in einem Ordner- oder Dateinamen nicht stehen darf "
+                 "(\\ / : * ? \" < > |). Es wurde nichts geschrieben.");
     }
   }
   if (nummer.find("..") != std::string_view::npos) {
-    return kopf + T("enthält \"..\" und würde damit auf einen anderen Ordner verweisen. "
-                    "Es wurde nichts geschrieben.");
+    return kopf + plat::text::cp850(
+                      "enthält \"..\" und würde damit auf einen anderen Ordner verweisen. "
+                      "Es wurde nichts geschrieben.");
   }
   return "";
 }
@@ -119,13 +121,13 @@ CiiErgebnis cii_schreiben(const std::vector<std::string>& aEC, Rechnungssatz& sa
   if (!e.fehler.empty()) return e;
 
   if (!plat::files::ordner_existiert(kBasisOrdner)) {
-    e.fehler = T("Der Rechnungsordner ") + std::string(kBasisOrdner) +
-               T(" ist nicht vorhanden. Die Rechnung wurde nicht geschrieben.");
+    e.fehler = plat::text::cp850("Der Rechnungsordner ") + std::string(kBasisOrdner) +
+               plat::text::cp850(" ist nicht vorhanden. Die Rechnung wurde nicht geschrieben.");
     return e;
   }
   const std::string ordner = rechnungs_ordner(nummer);
   if (std::string f = plat::files::erstelle_ordner(ordner, false); !f.empty()) {
-    e.fehler = f + T(" Die Rechnung wurde nicht geschrieben.");
+    e.fehler = f + plat::text::cp850(" Die Rechnung wurde nicht geschrieben.");
     return e;
   }
   // The same invoice written again replaces nothing that would be lost.
@@ -166,9 +168,11 @@ std::string geschrieben_meldung(const CiiErgebnis& e) {
 }
 
 std::string probleme_meldung(const CiiErgebnis& e) {
-  std::string text = T("Die Rechnung wurde geschrieben:\n") + e.pfad +
-                     T("\n\nSie erfüllt aber die XRechnung-Regeln nicht. Bitte korrigieren und neu "
-                       "schreiben:\n");
+  std::string text =
+      plat::text::cp850("Die Rechnung wurde geschrieben:\n") + e.pfad +
+      plat::text::cp850(
+          "\n\nSie erfüllt aber die XRechnung-Regeln nicht. Bitte korrigieren und neu "
+          "schreiben:\n");
   for (const std::string& p : e.probleme) text += "\n- " + p;
   return text + sicherungs_satz(e);
 }

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "einvoice/texte.h"
 #include "platform/gui/farben.h"
 #include "platform/gui/schrift.h"
 #include "platform/gui/text_qt.h"
@@ -50,7 +49,7 @@ Eingabefenster baue_eingabefenster(QWidget* besitzer) {
   TzDialog& d = *e.oDlg;
   d.setze_taskleiste(true);
   d.setze_maximieren(false);
-  d.setze_titel(T(kEingabeTitel));
+  d.setze_titel(plat::text::cp850(kEingabeTitel));
   QWidget* flaeche = d.zeichenflaeche();
 
   auto feld = [&](const std::string& text, int grenze, Punkt pos, Groesse g) {
@@ -74,7 +73,7 @@ Eingabefenster baue_eingabefenster(QWidget* besitzer) {
   int zeile = 600;
   for (const char* kopf : kKopf) {
     zeile -= 25;
-    beschriftung(flaeche, T(kopf), {10, zeile}, {90, 20}, Qt::AlignRight);
+    beschriftung(flaeche, plat::text::cp850(kopf), {10, zeile}, {90, 20}, Qt::AlignRight);
     feld("", 10, {105, zeile}, {100, 20});
     if (zeile < 575) format("JJJJMMTT", kDatum);
   }
@@ -88,7 +87,7 @@ Eingabefenster baue_eingabefenster(QWidget* besitzer) {
 
   for (const char* posten : kZeilen) {
     zeile -= 25;
-    const std::string text = T(posten);
+    const std::string text = plat::text::cp850(posten);
     beschriftung(flaeche, text, {10, zeile}, {180, 20}, Qt::AlignRight);
     feld(text, 50, {200, zeile}, {400, 20});
     feld("", 10, {610, zeile}, {60, 20});

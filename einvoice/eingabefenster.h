@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/felder.h"
+#include "platform/gui/eingabefelder.h"
 #include "widgets/dialog/tzdialog.h"
 
 namespace einvoice {

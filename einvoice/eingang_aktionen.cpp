@@ -11,7 +11,7 @@
 
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/lesbar/anzeigen.h"
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/lesbar/hybrid.h"
 #include "einvoice/lesen/rechnung_lesen.h"
 #include "einvoice/zahlwert.h"

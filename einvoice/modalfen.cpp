@@ -10,6 +10,7 @@
 #include "platform/gui/schrift.h"
 #include "platform/gui/text_qt.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 #include "widgets/dialog/tzdialog.h"
 
@@ -22,7 +23,7 @@ using plat::gui::Ereignis;
 using plat::gui::Groesse;
 using plat::gui::Punkt;
 
-std::string cp850(std::string_view utf8) { return plat::text::utf8_to_cp850(utf8); }
+using plat::text::cp850;
 
 // The file's text for the edit. Bytes that Windows-1252 leaves undefined
 // cannot be shown; they are reported, not guessed.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "einvoice/texte.h"
+#include "platform/text/programmtext.h"
 
 namespace einvoice {
 
@@ -54,7 +54,8 @@ std::string stammdaten_bezeichnung(std::string_view feld) {
       {"Kunde_MAMail", "E-Mail des Ansprechpartners beim Kunden"},
   };
   std::string r = "Stammdaten " + std::string(feld);
-  if (auto it = bedeutung.find(feld); it != bedeutung.end()) r += " (" + T(it->second) + ")";
+  if (auto it = bedeutung.find(feld); it != bedeutung.end())
+    r += " (" + plat::text::cp850(it->second) + ")";
   return r;
 }
 

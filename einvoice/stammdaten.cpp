@@ -3,10 +3,10 @@
 #include <set>
 #include <vector>
 
-#include "einvoice/texte.h"
 #include "platform/files/dateien.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 
@@ -30,28 +30,28 @@ bool hat_steuerzeichen(std::string_view t) {
 }  // namespace
 
 void setze_demo_stammdaten(Rechnungssatz& s) {
-  s["Lieferant"] = T("Bestattungshaus Sonnenschein");
-  s["Liefer_Strasse"] = T("Bonner Straße 118");
+  s["Lieferant"] = plat::text::cp850("Bestattungshaus Sonnenschein");
+  s["Liefer_Strasse"] = plat::text::cp850("Bonner Straße 118");
   s["Liefer_PLZ"] = "50677";
-  s["Liefer_Ort"] = T("Köln");
+  s["Liefer_Ort"] = plat::text::cp850("Köln");
   s["Liefer_Land"] = "DE";
   s["Liefer_Tel"] = "+4922194382700";
   s["Liefer_Mail"] = "rechnung@sonnenschein-bestattungen.example";
   s["Liefer_VAT"] = "DE281457093";
   s["Liefer_IBAN"] = "DE35370501980000471108";
   s["Liefer_BIC"] = "RHSPDE33XXX";
-  s["Liefer_MA"] = T("Marlene Sonnenschein");
+  s["Liefer_MA"] = plat::text::cp850("Marlene Sonnenschein");
   s["Liefer_MATel"] = "+4922194382710";
   s["Liefer_MAMail"] = "m.sonnenschein@sonnenschein-bestattungen.example";
   s["Kunden_Nummer"] = "10472";
-  s["Kunde"] = T("Steinmetzbetrieb Kranich GmbH");
-  s["Kunde_Strasse"] = T("Große Straße 5");
+  s["Kunde"] = plat::text::cp850("Steinmetzbetrieb Kranich GmbH");
+  s["Kunde_Strasse"] = plat::text::cp850("Große Straße 5");
   s["Kunde_PLZ"] = "20095";
   s["Kunde_Ort"] = "Hamburg";
   s["Kunde_Land"] = "DE";
   s["Kunde_Mail"] = "rechnungseingang@kranich-stein.example";
   s["Kunde_VAT"] = "DE 312.456.789";
-  s["Kunde_MA"] = T("Jürgen Kranich");
+  s["Kunde_MA"] = plat::text::cp850("Jürgen Kranich");
   s["Kunde_MAMail"] = "j.kranich@kranich-stein.example";
   s["Kunde_Tel"] = "+49403216540";
   s["Kunde_MATel"] = "+49403216541";
@@ -73,7 +73,7 @@ std::string lies_stammdaten(std::string_view text, Rechnungssatz& satz) {
       continue;
     const std::size_t gleich = zeile.find('=');
     if (gleich == std::string_view::npos) {
-      fehler.push_back(wo + T("kein \"Name=Wert\"."));
+      fehler.push_back(wo + plat::text::cp850("kein \"Name=Wert\"."));
       continue;
     }
     const std::string name(getrimmt(zeile.substr(0, gleich)));
@@ -81,17 +81,19 @@ std::string lies_stammdaten(std::string_view text, Rechnungssatz& satz) {
     const std::string name_cp850 =
         plat::text::convert_lossy(name, plat::text::CodePage::Utf8, plat::text::CodePage::Cp850);
     if (!ist_parteifeld(name)) {
-      fehler.push_back(wo + T("unbekanntes Feld \"") + name_cp850 + "\".");
+      fehler.push_back(wo + plat::text::cp850("unbekanntes Feld \"") + name_cp850 + "\".");
       continue;
     }
     if (!gesehen.insert(name).second) {
-      fehler.push_back(wo + T("das Feld ") + name_cp850 + T(" steht schon weiter oben."));
+      fehler.push_back(wo + plat::text::cp850("das Feld ") + name_cp850 +
+                       plat::text::cp850(" steht schon weiter oben."));
       continue;
     }
     try {
       std::string wert_cp850 = plat::text::utf8_to_cp850(wert);
       if (hat_steuerzeichen(wert_cp850)) {
-        fehler.push_back(wo + T("der Wert von ") + name_cp850 + T(" enthält ein Steuerzeichen."));
+        fehler.push_back(wo + plat::text::cp850("der Wert von ") + name_cp850 +
+                         plat::text::cp850(" enthält ein Steuerzeichen."));
         continue;
       }
       satz[name] = std::move(wert_cp850);
@@ -99,15 +101,17 @@ std::string lies_stammdaten(std::string_view text, Rechnungssatz& satz) {
       // The character and its column in the line, not a byte offset.
       const std::size_t byte = static_cast<std::size_t>(wert.data() - roh.data()) + e.position();
       const auto cp = plat::text::CodePage::Utf8;
-      fehler.push_back(wo + T("der Wert von ") + name_cp850 + T(" enthält in Spalte ") +
+      fehler.push_back(wo + plat::text::cp850("der Wert von ") + name_cp850 +
+                       plat::text::cp850(" enthält in Spalte ") +
                        std::to_string(plat::text::textstelle(roh, byte, cp).spalte) +
-                       T(" das Zeichen ") + plat::text::zeichen_name(roh, byte, cp) +
-                       T(", das das Programm nicht darstellen kann."));
+                       plat::text::cp850(" das Zeichen ") +
+                       plat::text::zeichen_name(roh, byte, cp) +
+                       plat::text::cp850(", das das Programm nicht darstellen kann."));
     }
   }
   if (!fehler.empty()) {
-    std::string m = T("Die Stammdaten in ") + std::string(kStammdatenDatei) +
-                    T(" sind fehlerhaft; das Programm übernimmt nichts davon:");
+    std::string m = plat::text::cp850("Die Stammdaten in ") + std::string(kStammdatenDatei) +
+                    plat::text::cp850(" sind fehlerhaft; das Programm übernimmt nichts davon:");
     for (const auto& f : fehler) m += "\n- " + f;
     return m;
   }
@@ -122,8 +126,8 @@ std::string lade_stammdaten(Rechnungssatz& satz) {
   }
   std::optional<std::string> text = plat::files::lies_datei(kStammdatenDatei);
   if (!text)
-    return T("Die Stammdaten ") + std::string(kStammdatenDatei) +
-           T(" können nicht gelesen werden.");
+    return plat::text::cp850("Die Stammdaten ") + std::string(kStammdatenDatei) +
+           plat::text::cp850(" können nicht gelesen werden.");
   Rechnungssatz neu = satz;
   std::string fehler = lies_stammdaten(*text, neu);
   if (fehler.empty()) satz = std::move(neu);

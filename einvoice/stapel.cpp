@@ -1,9 +1,9 @@
 #include "einvoice/stapel.h"
 
 #include "einvoice/rechnungssatz.h"
-#include "einvoice/texte.h"
 #include "einvoice/zahlwert.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace einvoice {
 
@@ -26,7 +26,7 @@ StapelEingaben lies_stapel_eingaben(std::string_view text) {
     const std::string zeile = "Zeile " + std::to_string(k);
     if (k > kEingabeAnzahl) {
       if (!ist_leer(zeilen[i])) {
-        fehler.push_back(zeile + T(": die Datei hat mehr als 19 Eingabefelder."));
+        fehler.push_back(zeile + plat::text::cp850(": die Datei hat mehr als 19 Eingabefelder."));
         break;
       }
       continue;
@@ -36,28 +36,29 @@ StapelEingaben lies_stapel_eingaben(std::string_view text) {
     try {
       wert = plat::text::utf8_to_cp850(zeilen[i]);
     } catch (const plat::text::ConversionError&) {
-      fehler.push_back(wer +
-                       T(": enthält ein Zeichen, das das Programm nicht darstellen kann, oder ist "
-                         "kein gültiges UTF-8."));
+      fehler.push_back(
+          wer + plat::text::cp850(
+                    ": enthält ein Zeichen, das das Programm nicht darstellen kann, oder ist "
+                    "kein gültiges UTF-8."));
       continue;
     }
     bool steuer = false;
     for (char c : wert) steuer = steuer || static_cast<unsigned char>(c) < 0x20;
     if (steuer) {
-      fehler.push_back(wer + T(": enthält ein Steuerzeichen."));
+      fehler.push_back(wer + plat::text::cp850(": enthält ein Steuerzeichen."));
       continue;
     }
     const std::size_t laenge = ohne_endblanks(wert).size();
     if (laenge > static_cast<std::size_t>(eingabe_laenge(k))) {
-      fehler.push_back(wer + T(": ist ") + std::to_string(laenge) +
-                       T(" Zeichen lang; das Feld fasst höchstens ") +
+      fehler.push_back(wer + plat::text::cp850(": ist ") + std::to_string(laenge) +
+                       plat::text::cp850(" Zeichen lang; das Feld fasst höchstens ") +
                        std::to_string(eingabe_laenge(k)) + " Zeichen.");
       continue;
     }
     e.felder[i] = std::move(wert);
   }
   if (!fehler.empty()) {
-    e.fehler = T("Die Eingaben sind fehlerhaft; es wurde nichts geschrieben:");
+    e.fehler = plat::text::cp850("Die Eingaben sind fehlerhaft; es wurde nichts geschrieben:");
     for (const auto& f : fehler) e.fehler += "\n- " + f;
   }
   return e;

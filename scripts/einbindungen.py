@@ -12,6 +12,8 @@
 - The document generator holds no windows: no Qt header, nothing of
   platform/gui or widgets/ (progress and choices go through the seams of
   platform/ui; the windows live in widgets/).
+- No two headers carry the same name in different folders, so that a name
+  says which one is meant.
 
 Prints each offending include and exits 1; exits 0 when the graph is clean.
 Usage: scripts/einbindungen.py [SOURCE_ROOT]
@@ -78,6 +80,19 @@ for ordner in ("testing", "platform", "wandler"):
         for e in einbindungen(datei):
             if "/" in e and not e.startswith(praefixe):
                 fehler.append(f"{os.path.relpath(datei, wurzel)}: includes {e}")
+
+ORDNER_OHNE_QUELLEN = {"build", "build-asan", "build-fuzz"}
+orte = {}
+for verz, ordner, dateien in os.walk(wurzel):
+    ordner[:] = [o for o in ordner if not o.startswith(".")
+                 and not (verz == wurzel and o in ORDNER_OHNE_QUELLEN)]
+    for d in dateien:
+        if d.endswith(".h"):
+            orte.setdefault(d, []).append(os.path.relpath(os.path.join(verz, d), wurzel))
+for name, pfade in sorted(orte.items()):
+    if len(pfade) > 1:
+        fehler.append(f"{name}: a header of this name is in more than one folder: "
+                      + ", ".join(sorted(pfade)))
 
 for f in fehler:
     print(f)

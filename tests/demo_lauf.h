@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/host/host_daten.h"
 #include "docgen/office/aufrufe.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/files/pfad.h"
 #include "platform/ui/benutzer.h"
 #include "testing/dateien/temp_ordner.h"

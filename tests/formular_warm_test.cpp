@@ -15,10 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "docgen/vorlagen/formulare.h"
+#include "docgen/funktionen/formularfunktionen.h"
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/host/host_daten.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/files/pfad.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/benutzer.h"

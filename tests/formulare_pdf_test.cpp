@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/layout/variposition.h"
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/tables/tabellenfunktionen.h"
-#include "docgen/vorlagen/formulare.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
 #include "testing/dateien/temp_ordner.h"

@@ -7,6 +7,8 @@
 //                  without it none may appear)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,27 +35,43 @@ std::vector<std::string> zeilen(const std::string& text) {
   return r;
 }
 
-TEST(PlatzhalterGolden, JederFallErgibtGenauDieErwarteteAusgabe) {
-  const fs::path daten = fs::path(BT_SOURCE_DIR) / "tests" / "data";
+// The folders of tests/data that hold a case, in name order.
+std::vector<fs::path> golden_faelle() {
   std::vector<fs::path> faelle;
-  for (const auto& e : fs::directory_iterator(daten))
+  for (const auto& e : fs::directory_iterator(fs::path(BT_SOURCE_DIR) / "tests" / "data"))
     if (fs::exists(e.path() / "template.txt")) faelle.push_back(e.path());
-  ASSERT_FALSE(faelle.empty());
-
-  for (const fs::path& fall : faelle) {
-    SCOPED_TRACE(fall.filename().string());
-    std::vector<std::string> argumente;
-    if (fs::exists(fall / "aufruf.txt")) argumente = zeilen(lies_datei(fall / "aufruf.txt"));
-    argumente.push_back("replace");
-    argumente.push_back((fall / "template.txt").string());
-
-    const Ergebnis e = docgen(argumente, fs::path(::testing::TempDir()) / "golden_stderr.txt");
-    EXPECT_EQ(e.rc, 0) << e.fehler;
-    EXPECT_EQ(e.aus, lies_datei(fall / "expected.txt"));
-    const fs::path meldungen = fall / "meldungen.txt";
-    EXPECT_EQ(e.fehler, fs::exists(meldungen) ? lies_datei(meldungen) : std::string());
-  }
+  std::sort(faelle.begin(), faelle.end());
+  return faelle;
 }
+
+// One test per case, named after its folder, so that a case runs alone:
+//   --gtest_filter='*/GoldenFall.*/brief'
+class GoldenFall : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(GoldenFall, ErgibtGenauDieErwarteteAusgabe) {
+  const fs::path& fall = GetParam();
+  std::vector<std::string> argumente;
+  if (fs::exists(fall / "aufruf.txt")) argumente = zeilen(lies_datei(fall / "aufruf.txt"));
+  argumente.push_back("replace");
+  argumente.push_back((fall / "template.txt").string());
+
+  const Ergebnis e = docgen(argumente, fs::path(::testing::TempDir()) / "golden_stderr.txt");
+  EXPECT_EQ(e.rc, 0) << e.fehler;
+  EXPECT_EQ(e.aus, lies_datei(fall / "expected.txt"));
+  const fs::path meldungen = fall / "meldungen.txt";
+  EXPECT_EQ(e.fehler, fs::exists(meldungen) ? lies_datei(meldungen) : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlatzhalterGolden, GoldenFall, ::testing::ValuesIn(golden_faelle()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                           std::string name = info.param.filename().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// A data folder without cases would make the cases above pass unseen.
+TEST(PlatzhalterGolden, DieFaelleSindDa) { EXPECT_FALSE(golden_faelle().empty()); }
 
 // Standard input works as a file, and a template with a character that code
 // page 850 lacks is refused with a message instead of being half replaced.

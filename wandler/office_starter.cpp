@@ -67,8 +67,8 @@ std::string skript_pfad(const std::string& selbst) {
   for (char** p = argv + 1; *p; ++p) a.push_back(*p);
   a.push_back(nullptr);
   ::execv(skript.c_str(), a.data());
-  std::fprintf(stderr, "%s: das Startskript %s l\xC3\xA4sst sich nicht ausf\xC3\xBChren: %s\n",
-               argv[0], skript.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: das Startskript %s lässt sich nicht ausführen: %s\n", argv[0],
+               skript.c_str(), std::strerror(errno));
   std::exit(kFehler);
 }
 
@@ -134,7 +134,7 @@ int verwalten(const std::string& befehl) {
   const std::string ordner = wandler::wandler_ordner();
   wandler::Verbindung verbindung(ordner);
   if (!verbindung.offen()) {
-    std::printf("Der Umwandlungsdienst l\xC3\xA4uft nicht.\n");
+    std::printf("Der Umwandlungsdienst läuft nicht.\n");
     return befehl == "stop" ? 0 : kLaeuftNicht;
   }
   const bool stop = befehl == "stop";
@@ -151,7 +151,7 @@ int verwalten(const std::string& befehl) {
     for (int i = 0; i < 20; ++i) {
       if (!wandler::Verbindung(ordner).offen()) {
         std::printf(stop ? "Der Umwandlungsdienst ist beendet.\n"
-                         : "Der Umwandlungsdienst l\xC3\xA4uft nicht.\n");
+                         : "Der Umwandlungsdienst läuft nicht.\n");
         return stop ? 0 : kLaeuftNicht;
       }
       ::usleep(50'000);

@@ -36,7 +36,7 @@ int pruefen_befehl(const std::vector<std::string>& argumente) {
     std::ifstream datei(pfad, std::ios::binary);
     std::error_code f;
     if (!datei || std::filesystem::is_directory(pfad, f)) {
-      std::cerr << "docgen: " << utf8(name) << " l\xC3\xA4sst sich nicht lesen.\n";
+      std::cerr << "docgen: " << utf8(name) << " lässt sich nicht lesen.\n";
       ++unlesbar;
       continue;
     }
@@ -51,9 +51,7 @@ int pruefen_befehl(const std::vector<std::string>& argumente) {
     }
   }
   std::string zusammen =
-      anzahl(argumente.size(), "Datei", "Dateien") +
-      " gepr\xC3\xBC"
-      "ft, " +
+      anzahl(argumente.size(), "Datei", "Dateien") + " geprüft, " +
       (befunde == 0 ? std::string("keine Befunde") : anzahl(befunde, "Befund", "Befunde"));
   if (unlesbar > 0) zusammen += ", " + anzahl(unlesbar, "nicht lesbar", "nicht lesbar");
   std::cout << zusammen << ".\n" << std::flush;

@@ -33,7 +33,7 @@ int wandler_befehl(const std::string& was) {
   char* argumente[] = {const_cast<char*>(starter.c_str()), const_cast<char*>(schalter.c_str()),
                        const_cast<char*>(was.c_str()), nullptr};
   ::execv(starter.c_str(), argumente);
-  std::cerr << "docgen: " << starter << " l\xC3\xA4sst sich nicht starten: " << std::strerror(errno)
+  std::cerr << "docgen: " << starter << " lässt sich nicht starten: " << std::strerror(errno)
             << "\n";
   return kAufrufFehler;
 }

@@ -51,7 +51,7 @@ int lies_vorlage(const std::string& name, std::string& text) {
     if (pfad.is_relative()) pfad = start_ordner() / pfad;
     std::ifstream datei(pfad, std::ios::binary);
     if (!datei) {
-      std::cerr << "docgen: Die Vorlage " << pfad.string() << " l\xC3\xA4sst sich nicht lesen\n";
+      std::cerr << "docgen: Die Vorlage " << pfad.string() << " lässt sich nicht lesen\n";
       return kAufrufFehler;
     }
     vorlage.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
@@ -60,8 +60,7 @@ int lies_vorlage(const std::string& name, std::string& text) {
     text = tx::cp1252_to_cp850(vorlage);
   } catch (const tx::ConversionError& f) {
     std::cerr << "docgen: Die Vorlage "
-              << (name == "-" ? std::string("(Standardeingabe)") : utf8(name))
-              << " enth\xC3\xA4lt in "
+              << (name == "-" ? std::string("(Standardeingabe)") : utf8(name)) << " enthält in "
               << utf8(tx::stelle_text(tx::textstelle(vorlage, f.position(), tx::CodePage::Cp1252)))
               << " das Zeichen "
               << utf8(tx::zeichen_name(vorlage, f.position(), tx::CodePage::Cp1252))
@@ -75,7 +74,7 @@ int ausgeben_1252(const std::string& cp850, const std::string& was) {
   try {
     std::cout << tx::cp850_to_cp1252(cp850) << std::flush;
   } catch (const tx::ConversionError& f) {
-    std::cerr << "docgen: " << was << " enth\xC3\xA4lt in "
+    std::cerr << "docgen: " << was << " enthält in "
               << utf8(tx::stelle_text(tx::textstelle(cp850, f.position(), tx::CodePage::Cp850)))
               << " das Zeichen " << utf8(tx::zeichen_name(cp850, f.position(), tx::CodePage::Cp850))
               << ", das es in Windows-1252 nicht gibt\n";

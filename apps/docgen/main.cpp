@@ -22,14 +22,15 @@
 #include <vector>
 
 #include "apps/docgen/befehle.h"
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/host/host_daten.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
 #include "platform/gui/benutzer_qt.h"
 #include "platform/process/programm.h"
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace {
@@ -44,7 +45,9 @@ struct Fehler {
 // scripts/install-launchers.sh).
 constexpr const char* kMeldungsfenster = "C:\\Program Files\\Bestattung\\bestattung-meldung";
 
-std::string cp850(const std::string& utf8, const std::string& was) {
+// A command-line argument (UTF-8) as program text. An argument with a
+// character that code page 850 lacks is refused with a message naming it.
+std::string argument_als_programmtext(const std::string& utf8, const std::string& was) {
   try {
     return plat::text::utf8_to_cp850(utf8);
   } catch (const plat::text::ConversionError&) {
@@ -102,7 +105,8 @@ std::pair<std::string, std::string> zuweisung(const std::string& s) {
         return (c & 0x80) == 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
       });
   if (!gueltig) throw Fehler{"--set: \"" + name + "\" ist kein Variablenname"};
-  return {cp850(s.substr(0, gleich), "--set"), cp850(s.substr(gleich + 1), "--set")};
+  return {argument_als_programmtext(s.substr(0, gleich), "--set"),
+          argument_als_programmtext(s.substr(gleich + 1), "--set")};
 }
 
 bool antwort(const std::string& a) {
@@ -169,7 +173,8 @@ Optionen lies_optionen(int argc, char** argv) {
       throw Fehler{"Unbekannte Angabe " + arg};
     } else {
       o.befehl = arg;
-      for (++i; i < argc; ++i) o.argumente.push_back(cp850(argv[i], "Das Argument"));
+      for (++i; i < argc; ++i)
+        o.argumente.push_back(argument_als_programmtext(argv[i], "Das Argument"));
       break;
     }
   }
@@ -279,7 +284,7 @@ int main(int argc, char** argv) {
     // Choice windows take the entries given with --choose, one per window.
     for (int w : o.wahlen) benutzer.waehle(w);
     benutzer.setze_wahl_hinweis(
-        plat::text::utf8_to_cp850("Mit --choose N wählt docgen den Eintrag N (0: Esc)."));
+        plat::text::cp850("Mit --choose N wählt docgen den Eintrag N (0: Esc)."));
     for (auto t : o.tasten) benutzer.halte(t);
     plat::ui::BenutzerWechsel wechsel(
         mit_fenster ? static_cast<plat::ui::Benutzer&>(fenster_benutzer) : benutzer);

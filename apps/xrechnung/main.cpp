@@ -31,7 +31,7 @@
 #include "einvoice/fenster_start.h"
 #include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/anzeigen.h"
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
 #include "platform/files/pfad.h"
@@ -46,8 +46,7 @@ constexpr const char* kHilfe =
     "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
     "        xrechnung --anzeigen RECHNUNG\n"
     "        xrechnung --anhaenge RECHNUNG --aus ORDNER\n"
-    "  ohne --write       \xC3\xB6"
-    "ffnet das Eingabefenster\n"
+    "  ohne --write       öffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
     "                     (UTF-8, ein Feld je Zeile) und gibt den Pfad der Datei aus\n"
     "  --ersetzen         ersetzt eine schon geschriebene Rechnung derselben Nummer;\n"
@@ -144,7 +143,7 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    std::cerr << "xrechnung: unbekannte Angabe \xE2\x80\x9E" << arg << "\xE2\x80\x9C\n" << kHilfe;
+    std::cerr << "xrechnung: unbekannte Angabe „" << arg << "“\n" << kHilfe;
     return 2;
   }
   if (aus && auftrag != "--lesbar" && auftrag != "--hybrid" && auftrag != "--anhaenge") {

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "bench/wandler/referenz.h"
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/vorlagen/formulare.h"
 #include "platform/process/uhr.h"
 #include "platform/text/codepage.h"
 #include "tests/demo_lauf.h"

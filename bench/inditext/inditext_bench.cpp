@@ -36,8 +36,8 @@
 
 #include "bench/wandler/referenz.h"
 #include "docgen/drivers/inditext.h"
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/host/host_daten.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/files/dateiwaechter.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"

@@ -8,9 +8,10 @@
 
 #include <string>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/layout/masse.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "platform/text/programmtext.h"
 #include "testing/fall/testfall.h"
 
 namespace {
@@ -78,15 +79,15 @@ void BM_VariPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_VariPosition)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-void BM_FontBreite(benchmark::State& state, const char* font, const char* text) {
+// `utf8` is made program text before the runs.
+void BM_FontBreite(benchmark::State& state, const char* font, const char* utf8) {
+  const std::string text = plat::text::cp850(utf8);
   docgen::FontBreite(font, "10", text);  // the face is opened once
   for (auto _ : state) benchmark::DoNotOptimize(docgen::FontBreite(font, "10", text));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_FontBreite, ein_Zeichen, "Times New Roman", "W");
-BENCHMARK_CAPTURE(BM_FontBreite, Name, "Times New Roman",
-                  "Sch\x84"
-                  "fer W");
+BENCHMARK_CAPTURE(BM_FontBreite, Name, "Times New Roman", "Schäfer W");
 BENCHMARK_CAPTURE(BM_FontBreite, dreissig_Zeichen, "Arial", "Bestattungshaus Sonnenschein W");
 BENCHMARK_CAPTURE(BM_FontBreite, CSS_Liste, "\"Times New Roman\", serif", "Garten W");
 BENCHMARK_CAPTURE(BM_FontBreite, mit_Marken, "Arial", "<b>Garten</b> W");

@@ -7,27 +7,28 @@
 
 #include <string>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
-#include "docgen/placeholders/referenz.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "docgen/placeholders/referenz_ersetzung.h"
+#include "platform/text/programmtext.h"
 #include "testing/fall/testfall.h"
 
 namespace {
 
-// About 600 bytes with ten placeholders of the usual forms.
-constexpr const char* kAbsatz =
-    "Sehr geehrte $(1->ansp_anr) $(1->ansp_name) , wir best\x84tigen Ihnen den Auftrag "
-    "$(1->auftrnr) vom $(cDatum) \r\n"
-    "f\x81r die Bestattung von $(TrimVT(1->vorname)) $(1->name) . Der Rechnungsbetrag "
-    "von $(1->betrag) EUR ist bis zum $(dFaellig) zu zahlen.\r\n"
-    "$(IIF(lMann,'cHerr','cFrau')) $('Gesch\x84"
-    "ftsf\x81hrer') in $(cOrt), den Angaben "
-    "zufolge wird die Urne sp\x84ter beigesetzt, die Einzelheiten kl\x84ren wir noch mit "
-    "Ihnen pers\x94nlich.\r\n"
-    "Position 1\t$(nZahl) \tEUR, Position 2 in einer Spalte \t$(cKurz) \tbitte beachten.\r\n"
-    "Mit freundlichen Gr\x81\xE1"
-    "en, Ihr Bestattungshaus, Hamburger Stra\xE1"
-    "e 1.\r\n";
+// About 600 bytes with ten placeholders of the usual forms, as program text.
+const std::string& absatz() {
+  static const std::string a = plat::text::cp850(
+      "Sehr geehrte $(1->ansp_anr) $(1->ansp_name) , wir bestätigen Ihnen den Auftrag "
+      "$(1->auftrnr) vom $(cDatum) \r\n"
+      "für die Bestattung von $(TrimVT(1->vorname)) $(1->name) . Der Rechnungsbetrag "
+      "von $(1->betrag) EUR ist bis zum $(dFaellig) zu zahlen.\r\n"
+      "$(IIF(lMann,'cHerr','cFrau')) $('Geschäftsführer') in $(cOrt), den Angaben "
+      "zufolge wird die Urne später beigesetzt, die Einzelheiten klären wir noch mit "
+      "Ihnen persönlich.\r\n"
+      "Position 1\t$(nZahl) \tEUR, Position 2 in einer Spalte \t$(cKurz) \tbitte beachten.\r\n"
+      "Mit freundlichen Grüßen, Ihr Bestattungshaus, Hamburger Straße 1.\r\n");
+  return a;
+}
 
 docgen::test::TestFall& fall() {
   static docgen::test::TestFall* f = [] {
@@ -48,14 +49,14 @@ docgen::test::TestFall& fall() {
 
 std::string vorlage(std::size_t bytes) {
   std::string s;
-  while (s.size() < bytes) s += kAbsatz;
+  while (s.size() < bytes) s += absatz();
   return s;
 }
 
 void BM_Linear(benchmark::State& state) {
   fall();
   const std::string text = vorlage(static_cast<std::size_t>(state.range(0)));
-  if (docgen::VariFunkErsatz_1(kAbsatz).find("X X X X X") != std::string::npos ||
+  if (docgen::VariFunkErsatz_1(absatz()).find("X X X X X") != std::string::npos ||
       !fall().benutzer().meldungen().empty()) {
     state.SkipWithError("the letter has faulty placeholders");
     return;

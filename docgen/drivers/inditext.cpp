@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "docgen/drivers/auswahlfenster.h"
+#include "docgen/drivers/button_listbox_fenster.h"
 #include "docgen/drivers/inditext_index.h"
 #include "docgen/drivers/laufvariablen.h"
 #include "docgen/fall/geloescht.h"
@@ -25,6 +25,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/wahl_tasten.h"
@@ -205,8 +206,8 @@ std::optional<std::string> vorlage_lesen(const std::string& pfad, const std::str
   }
   auto inhalt = plat::files::lies_datei(pfad);
   if (!inhalt) {
-    meldung("Die Vorlage " + pfad + " l\x84sst sich nicht lesen (" + zeile + ").\r\n" +
-            "Es wird kein Dokument geschrieben.");
+    meldung("Die Vorlage " + pfad + plat::text::cp850(" lässt sich nicht lesen (") + zeile +
+            ").\r\n" + "Es wird kein Dokument geschrieben.");
   }
   return inhalt;
 }
@@ -254,13 +255,13 @@ int waehle(const std::string& index, QWidget* oDlg1, std::string& cFormName) {
 // template or leads out of the data folder.
 std::optional<Wahl> zeile_lesen(const Lauf& lauf, const std::string& cFormName, int nummer) {
   if (alltrim(cFormName).empty()) {
-    meldung("Der gew\x84hlte Eintrag nennt keine Vorlage.");
+    meldung(plat::text::cp850("Der gewählte Eintrag nennt keine Vorlage."));
     return std::nullopt;
   }
   drivers::IndexEintrag e = drivers::zerlege_zeile(cFormName, lauf.cFAV);
   if (auto hinaus = drivers::fuehrt_hinaus(e)) {
     meldung("Die Zeile " + std::to_string(nummer) + " von " + lauf.index_name + " (" + cFormName +
-            ") f\x81hrt aus dem Datenordner hinaus: " + *hinaus +
+            plat::text::cp850(") führt aus dem Datenordner hinaus: ") + *hinaus +
             "\r\nEs wird nichts geschrieben.");
     return std::nullopt;
   }
@@ -272,7 +273,8 @@ std::optional<Wahl> zeile_lesen(const Lauf& lauf, const std::string& cFormName, 
 std::optional<Wahl> index_und_wahl(const Lauf& lauf, QWidget* oDlg1) {
   const std::optional<std::string> index = plat::files::lies_datei(lauf.index_pfad());
   if (!index) {
-    meldung("Die Liste der Dokumente " + lauf.index_pfad() + " l\x84sst sich nicht lesen!");
+    meldung("Die Liste der Dokumente " + lauf.index_pfad() +
+            plat::text::cp850(" lässt sich nicht lesen!"));
     return std::nullopt;
   }
   std::string cFormName;
@@ -334,7 +336,7 @@ std::optional<std::string> als_programmtext(const std::string& vorlage, const st
   try {
     return tx::cp1252_to_cp850(vorlage);
   } catch (const tx::ConversionError& f) {
-    meldung("Die Vorlage " + pfad + " enth\x84lt in " +
+    meldung("Die Vorlage " + pfad + plat::text::cp850(" enthält in ") +
             tx::stelle_text(tx::textstelle(vorlage, f.position(), tx::CodePage::Cp1252)) +
             " das Zeichen " + tx::zeichen_name(vorlage, f.position(), tx::CodePage::Cp1252) +
             ", das das Programm nicht darstellen kann.\r\nEs wird kein Dokument geschrieben.");

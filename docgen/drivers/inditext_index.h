@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "docgen/layout/dokumentparameter.h"
+#include "platform/text/programmtext.h"
 
 namespace docgen::drivers {
 
@@ -35,7 +36,7 @@ struct IndexEintrag {
   std::string cZeileCM = "0.49cm";
   std::string cNotiz_Bez;
   std::string cMail_Adr = layout::kMailVonHand;
-  std::string cMail_Betr = "Formular f\x81r Sterbefall";
+  std::string cMail_Betr = plat::text::cp850("Formular für Sterbefall");
 };
 
 // Splits the line at every comma; a field that is there (also an empty one

@@ -16,6 +16,7 @@
 #include "docgen/placeholders/zerlegung.h"
 #include "platform/expr/expr.h"
 #include "platform/expr/fehler.h"
+#include "platform/files/odt_paket.h"
 #include "platform/print/schriften.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
@@ -75,6 +76,22 @@ class OhneFehlerprotokoll {
 };
 
 std::string gross(std::string_view s) { return tx::gross850(s); }
+
+std::string odt_befund(plat::files::OdtMangel m) {
+  using plat::files::OdtMangel;
+  const std::string art(plat::files::kOdtMimetype);
+  switch (m) {
+    case OdtMangel::KeinPaket:
+      break;
+    case OdtMangel::OhneMimetype:
+      return "Die Datei ist keine ODT-Datei: das Paket hat keinen Eintrag mimetype (" + art + ").";
+    case OdtMangel::AndererTyp:
+      return "Die Datei ist keine ODT-Datei: ihr Eintrag mimetype nennt nicht " + art + ".";
+    case OdtMangel::OhneInhalt:
+      return "Die Datei ist keine ODT-Datei: das Paket hat keinen Eintrag content.xml.";
+  }
+  return "Die Datei ist keine ODT-Datei.";
+}
 
 std::string program_text(const std::string& utf8) {
   return tx::convert_lossy(utf8, tx::CodePage::Utf8, tx::CodePage::Cp850);
@@ -318,7 +335,7 @@ std::vector<Befund> pruefe_index(const fs::path& datei, const std::string& inhal
     const auto befund = [&](std::string text) { befunde.push_back({n + 1, 1, std::move(text)}); };
     const IndexEintrag e = zerlege_zeile(zeilen[n], "");
     if (auto hinaus = fuehrt_hinaus(e)) {
-      befund("Die Zeile f\x81hrt aus dem Datenordner hinaus: " + *hinaus);
+      befund(plat::text::cp850("Die Zeile führt aus dem Datenordner hinaus: ") + *hinaus);
       continue;
     }
     const std::string vorlage(alltrim(e.cFile));
@@ -499,9 +516,9 @@ std::vector<Befund> pruefe_vorlage(const fs::path& datei, std::string_view bytes
   std::vector<Befund> befunde;
   const std::string datei_name = gross(program_text(datei.filename().string()));
 
-  // An ODT template is the word processor's: it must be one (a zip package).
+  // An ODT template is the word processor's: it must be one of its text documents.
   if (endet_mit(datei_name, ".ODT")) {
-    if (bytes.substr(0, 2) != "PK") befunde.push_back({1, 1, "Die Datei ist keine ODT-Datei."});
+    if (const auto m = plat::files::odt_mangel(bytes)) befunde.push_back({1, 1, odt_befund(*m)});
     return befunde;
   }
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/funktionen.h"
 #include "platform/text/codepage.h"
 #include "testing/dateien/temp_ordner.h"
+#include "testing/dateien/zip_paket.h"
 #include "testing/fall/testfall.h"
 
 namespace docgen {
@@ -124,7 +125,7 @@ TEST_F(Vorlagenpruefung, EinSchreibenderPlatzhalterInEinemFeldWirdMitDemFeldGena
 }
 
 // An index names templates and backgrounds that must be there; an ODT
-// template must be one.
+// template must be a text document of the word processor.
 TEST_F(Vorlagenpruefung, EinIndexNenntJedeFehlendeVorlageUndEineOdtMussEineSein) {
   datei("Brief.txt", "Text");
   datei("Druck.odt", "PK");
@@ -142,7 +143,16 @@ TEST_F(Vorlagenpruefung, EinIndexNenntJedeFehlendeVorlageUndEineOdtMussEineSein)
                 "5:1: Der Hintergrund Antrag1.png fehlt.",
                 "6:1: Die Zeile f\u00fchrt aus dem Datenordner hinaus: ..\\Brief.txt",
             }));
-  EXPECT_TRUE(pruefe("Druck.odt", "PK\x03\x04").empty());
+  // Any zip renamed to .odt is none: the package must say it is a text document.
+  const std::string paket = ordner_ / "paket.zip";
+  ASSERT_TRUE(bt::test::schreibe_zip(
+      paket, {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<x/>"}}));
+  EXPECT_TRUE(pruefe("Druck.odt", bt::test::lies_bytes(paket)).empty());
+  ASSERT_TRUE(bt::test::schreibe_zip(paket, {{"content.xml", "<x/>"}}));
+  EXPECT_EQ(
+      pruefe("Druck.odt", bt::test::lies_bytes(paket)),
+      std::vector<std::string>{"1:1: Die Datei ist keine ODT-Datei: das Paket hat keinen "
+                               "Eintrag mimetype (application/vnd.oasis.opendocument.text)."});
   EXPECT_EQ(pruefe("Druck.odt", "Text"),
             std::vector<std::string>{"1:1: Die Datei ist keine ODT-Datei."});
 }

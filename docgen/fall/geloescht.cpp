@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/tables/arbeitsbereiche.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 
@@ -17,8 +18,8 @@ bool geloescht_gemeldet() {
     if (nr.ist_zahl()) name = plat::text::zahl_ohne_breite(nr.zahl(), 0);
   }
   if (name.empty()) name = "in Satz " + std::to_string(fall->recno());
-  plat::ui::benutzer().meldung("Der Fall " + name +
-                               " ist gel\x94scht. Es wird kein Dokument geschrieben.");
+  plat::ui::benutzer().meldung(
+      "Der Fall " + name + plat::text::cp850(" ist gelöscht. Es wird kein Dokument geschrieben."));
   return true;
 }
 

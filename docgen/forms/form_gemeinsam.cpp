@@ -6,6 +6,7 @@
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/files/dateien.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/textstelle.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
@@ -37,7 +38,7 @@ std::optional<std::string> lies_text_1252(const std::string& pfad, bool& fehler)
   } catch (const plat::text::ConversionError& f) {
     fehler = true;
     plat::ui::benutzer().meldung(
-        "Die Datei " + pfad + " enth\x84lt in " +
+        "Die Datei " + pfad + plat::text::cp850(" enthält in ") +
         plat::text::stelle_text(
             plat::text::textstelle(*roh, f.position(), plat::text::CodePage::Cp1252)) +
         " das Zeichen " +

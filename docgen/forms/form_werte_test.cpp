@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/layout/dokumentparameter.h"
-#include "docgen/vorlagen/formulare.h"
 
 namespace docgen::forms {
 namespace {

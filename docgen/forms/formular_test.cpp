@@ -8,8 +8,8 @@
 #include <string>
 
 #include "docgen/forms/formulare.h"
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/office/aufrufe.h"
-#include "docgen/vorlagen/formulare.h"
 #include "platform/expr/expr.h"
 #include "platform/files/pfad.h"
 #include "platform/process/uhr.h"
@@ -106,13 +106,15 @@ TEST_F(Formulare, TodaysDocumentIsOverwrittenOnlyWhenTheUserSaysSo) {
 }
 
 TEST_F(Formulare, AnOlderDaysDocumentIsMadeAgainTodayOrRewritten) {
+  // Yes makes today's document and keeps the older one; No writes the older
+  // day's document again and makes none of today.
   struct Fall {
     bool ja;
-    std::string geschrieben, unberuehrt;
+    std::string geschrieben, bleibt_alt, nicht_da;
   };
   for (const Fall& f :
-       {Fall{true, "Antrag_004711_11.12.2026.html", "Antrag_004711_05.12.2026.html"},
-        Fall{false, "Antrag_004711_05.12.2026.html", "Antrag_004711_11.12.2026.html"}}) {
+       {Fall{true, "Antrag_004711_11.12.2026.html", "Antrag_004711_05.12.2026.html", ""},
+        Fall{false, "Antrag_004711_05.12.2026.html", "", "Antrag_004711_11.12.2026.html"}}) {
     fs::remove_all(host("Daten/Scans"));
     lege_an(akte("Antrag_004711_01.12.2026.html"), "alt", 2026, 12, 1);
     lege_an(akte("Antrag_004711_05.12.2026.html"), "alt", 2026, 12, 5);
@@ -125,8 +127,12 @@ TEST_F(Formulare, AnOlderDaysDocumentIsMadeAgainTodayOrRewritten) {
     EXPECT_EQ(protokoll()[0].titel, "Diese Datei ist schon vorhanden mit Datum vom 05.12.2026!");
     EXPECT_EQ(protokoll()[0].text, "Soll sie heute nochmal erzeugt werden?");
     EXPECT_NE(bt::test::lies_bytes(akte(f.geschrieben)).find("neu</FONT>"), std::string::npos);
-    const std::string rest = bt::test::lies_bytes(akte(f.unberuehrt));
-    EXPECT_TRUE(rest.empty() || rest == "alt") << f.unberuehrt;
+    if (!f.bleibt_alt.empty()) {
+      EXPECT_EQ(bt::test::lies_bytes(akte(f.bleibt_alt)), "alt") << f.bleibt_alt;
+    }
+    if (!f.nicht_da.empty()) {
+      EXPECT_FALSE(fs::exists(akte(f.nicht_da))) << f.nicht_da;
+    }
     EXPECT_EQ(bt::test::lies_bytes(akte("Antrag_004711_01.12.2026.html")), "alt");
   }
 }

@@ -5,7 +5,7 @@
 //
 // They take their parameters typed (layout::Dokumentparameter); the public
 // functions with the system's signatures, HTML_Form_1, HTML_Form_01 and
-// ODT_Form_1, bind their values to it (docgen/vorlagen/formulare.h). Host
+// ODT_Form_1, bind their values to it (docgen/funktionen/formularfunktionen.h). Host
 // variables read: cDatver, cBuero, CRLF; the case record in work area 1
 // (auftrnr, notiz).
 #pragma once

@@ -15,6 +15,7 @@
 #include "platform/files/dateien.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
@@ -65,7 +66,8 @@ std::optional<std::string> schreibe_html(const std::string& datei, const std::st
     text = plat::text::cp850_to_cp1252(text850);
   } catch (const plat::text::ConversionError& f) {
     plat::ui::benutzer().meldung(
-        "Das Formular " + datei + " enth\x84lt das Zeichen \"" + text850.substr(f.position(), 1) +
+        "Das Formular " + datei + plat::text::cp850(" enthält das Zeichen \"") +
+        text850.substr(f.position(), 1) +
         "\", das es in Windows-1252 nicht gibt. Es wurde nicht geschrieben.");
     return std::nullopt;
   }

@@ -17,6 +17,7 @@
 #include "platform/tables/dbf_tabelle.h"
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace docgen::forms {
 namespace {
@@ -179,7 +180,7 @@ std::optional<std::string> fuelle_teil(const std::string& xml, Fuellen& f, std::
       xml.find("data-field") == std::string::npos && xml.find("database-next") == std::string::npos)
     return std::nullopt;
   if (xml.size() > static_cast<std::size_t>(INT_MAX)) {
-    fehler = "zu gro\xE1";
+    fehler = plat::text::cp850("zu groß");
     return std::nullopt;
   }
   libxml_einrichten();
@@ -224,7 +225,7 @@ OdtFuellung fuelle_odt(std::string_view odt_windows_pfad, std::string_view stand
     if (auto gefuellt = fuelle_teil(*xml, f, fehler)) neu[teil] = std::move(*gefuellt);
     if (!fehler.empty()) {
       ergebnis.fehler = "Die Datei " + std::string(odt_windows_pfad) + " (" + teil +
-                        ") l\x84sst sich nicht lesen: " + fehler;
+                        plat::text::cp850(") lässt sich nicht lesen: ") + fehler;
       return ergebnis;
     }
   }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/tables/tabellenfunktionen.h"
-#include "docgen/vorlagen/formulare.h"
 #include "platform/files/paket.h"
 #include "platform/files/pfad.h"
 #include "testing/dateien/temp_ordner.h"

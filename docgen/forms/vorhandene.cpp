@@ -4,21 +4,20 @@
 #include "platform/files/dateien.h"
 #include "platform/files/verzeichnis.h"
 #include "platform/text/datum.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen::forms {
 
 void melde_offen(const std::string& datei) {
-  plat::ui::benutzer().meldung("Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
-                               " im OfficeWriter schlie\xE1"
-                               "en, dann nochmal versuchen!");
+  plat::ui::benutzer().meldung(
+      "Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
+      plat::text::cp850(" im OfficeWriter schließen, dann nochmal versuchen!"));
 }
 
 bool frage_ueberschreiben() {
-  return plat::ui::benutzer().frage(
-      "Soll sie \x81"
-      "berschrieben werden?",
-      "Diese Datei ist schon vorhanden mit Datum von heute!");
+  return plat::ui::benutzer().frage(plat::text::cp850("Soll sie überschrieben werden?"),
+                                    "Diese Datei ist schon vorhanden mit Datum von heute!");
 }
 
 bool frage_nochmal(const std::string& datum) {
@@ -60,9 +59,9 @@ bool vorhandene_html(DokumentNamen& n) {
 
 bool pdf_frei(const std::string& pdf) {
   if (plat::files::datei_existiert(pdf) && plat::files::in_benutzung(pdf)) {
-    plat::ui::benutzer().meldung("Es ist bereits eine Datei " + pdf +
-                                 " offen!\r\nBitte AdobeReader schlie\xE1"
-                                 "en, dann nochmal versuchen!");
+    plat::ui::benutzer().meldung(
+        "Es ist bereits eine Datei " + pdf +
+        plat::text::cp850(" offen!\r\nBitte AdobeReader schließen, dann nochmal versuchen!"));
     return false;
   }
   return true;

@@ -19,6 +19,7 @@
 #include "platform/process/uhr.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/datum.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/wahl_tasten.h"
 
 namespace docgen::forms {
@@ -114,7 +115,8 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
     for (const std::string& eintrag : viewer_eintraege(s.viewerliste)) {
       plat::rt::setze_variable("cPPLinks", Value(eintrag));
       if (!rechtzeitig) {
-        benutzer().meldung("Achtung: Die PDF-Datei ist vermutlich von einem fr\x81heren Fall!");
+        benutzer().meldung(
+            plat::text::cp850("Achtung: Die PDF-Datei ist vermutlich von einem früheren Fall!"));
         return Gezeigt::Abgebrochen;
       }
       if (!eintrag.empty() && existiert(eintrag))
@@ -124,7 +126,7 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
     return Gezeigt::Ja;
   }
   if (!rechtzeitig) {
-    benutzer().meldung(spalte.zeit_meldung);
+    benutzer().meldung(plat::text::cp850(spalte.zeit_meldung));
     return Gezeigt::Ja;
   }
   int r = 0;
@@ -162,7 +164,7 @@ const Spalte& spalte_html_form() {
                         Spalte::Umwandlung::FelderPdf,
                         true,
                         true,
-                        "Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!",
+                        "Achtung: Die PDF-DAtei ist vermutlich von einem früheren Fall!",
                         true,
                         Taste::Alt,
                         office::kAcrobat11,
@@ -178,7 +180,7 @@ const Spalte& spalte_html_form_01() {
                         Spalte::Umwandlung::SchlichtesPdf,
                         false,
                         true,
-                        "Achtung: Die PDF-Datei ist vermutlich von einem fr\x81heren Fall!",
+                        "Achtung: Die PDF-Datei ist vermutlich von einem früheren Fall!",
                         true,
                         Taste::Shift,
                         office::kEdge,
@@ -194,7 +196,7 @@ const Spalte& spalte_odt_form() {
                         Spalte::Umwandlung::AlleSeitenPdf,
                         false,
                         false,
-                        "Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!",
+                        "Achtung: Die PDF-DAtei ist vermutlich von einem früheren Fall!",
                         false,
                         Taste::Alt,
                         office::kAcrobat11,
@@ -279,11 +281,10 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   // Mail question.
   const bool fragen = spalte.frage_immer || !programm_enthaelt("VOZU");
   const bool mailen =
-      fragen && benutzer().frage("Ggf. vorher ausf\x81llen und dann:" + zeilenumbruch() +
-                                     "mailen = Ja --- abbrechen = NEIN",
-                                 "M\x94"
-                                 "chten Sie das Formular mailen an " +
-                                     s.mail_adr + "?");
+      fragen && benutzer().frage(
+                    plat::text::cp850("Ggf. vorher ausfüllen und dann:") + zeilenumbruch() +
+                        "mailen = Ja --- abbrechen = NEIN",
+                    plat::text::cp850("Möchten Sie das Formular mailen an ") + s.mail_adr + "?");
   if (mailen) {
     // A form whose mail did not go out is not noted as sent.
     if (!maile(spalte, s)) return true;

@@ -24,7 +24,7 @@ struct Spalte {
   enum class Umwandlung { FelderPdf, SchlichtesPdf, AlleSeitenPdf } umwandlung;
   bool weitere_umwandlungen;  // the document to ODT, the test pages to ODT
   bool viewerliste;           // the viewer list is used
-  const char* zeit_meldung;   // timed out, without a viewer list
+  const char* zeit_meldung;   // timed out, without a viewer list (UTF-8)
   bool draw_mit_ctrl;         // Ctrl opens the document in Draw
   plat::ui::Taste acrobat7_taste;
   std::string_view letztes_adobe;  // last program of the Adobe chain

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "docgen/funktionen/formularfunktionen.h"
 #include "docgen/office/aufrufe.h"
-#include "docgen/vorlagen/formulare.h"
 #include "platform/files/dateizeit.h"
 #include "platform/files/pfad.h"
 #include "platform/tables/arbeitsbereiche.h"

@@ -3,7 +3,7 @@
 // HTML_Form_01, ODT_Form_1) and the letter (HTML_Brief_1) take them whole;
 // the document driver fills them from an index line; where a template or the
 // host calls those functions by name, their values are bound to this type in
-// docgen/vorlagen. Texts are code page 850.
+// docgen/funktionen. Texts are code page 850.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "platform/expr/fehler.h"
 #include "platform/print/schriften.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace docgen {
 namespace {
@@ -38,15 +39,16 @@ void ersatz_melden(const plat::print::Schriftmasse& s) {
   std::lock_guard<std::mutex> lock(sperre);
   if (!gemeldet.insert(&s).second) return;
   namespace tx = plat::text;
-  const auto cp850 = [](const std::string& utf8) {
+  // Font names come from the system in UTF-8.
+  const auto name850 = [](const std::string& utf8) {
     return tx::convert_lossy(utf8, tx::CodePage::Utf8, tx::CodePage::Cp850);
   };
   if (s.familie.empty()) {
-    plat::expr::protokolliere("FontBreite: keine Schrift f\x81r \"" + cp850(s.angefragt) +
-                              "\" gefunden, Breiten sind 0");
+    plat::expr::protokolliere(plat::text::cp850("FontBreite: keine Schrift für \"") +
+                              name850(s.angefragt) + "\" gefunden, Breiten sind 0");
   } else {
-    plat::expr::protokolliere("FontBreite: die Schrift \"" + cp850(s.angefragt) +
-                              "\" ist nicht installiert, gemessen mit \"" + cp850(s.familie) +
+    plat::expr::protokolliere("FontBreite: die Schrift \"" + name850(s.angefragt) +
+                              "\" ist nicht installiert, gemessen mit \"" + name850(s.familie) +
                               "\"");
   }
 }

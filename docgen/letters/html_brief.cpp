@@ -20,6 +20,7 @@
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
 #include "platform/text/ersetzen.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/wahl_tasten.h"
@@ -105,7 +106,7 @@ bool als_pdf() {
       }
       return false;
     case office::Ausgang::ZuSpaet:
-      meldung("Achtung: Die PDF-DAtei ist vermutlich von einem fr\x81heren Fall!");
+      meldung(plat::text::cp850("Achtung: Die PDF-DAtei ist vermutlich von einem früheren Fall!"));
       return false;
     case office::Ausgang::KeinProgramm:
     case office::Ausgang::NichtGestartet:
@@ -145,14 +146,12 @@ namespace {
 bool brief_frei() {
   if (plat::files::in_benutzung(kBriefHtml)) {
     meldung(std::string("Es ist bereits ein HTML_Brief.html offen!") + kCrLf +
-            "Bitte OfficeWriter schlie\xE1"
-            "en, dann nochmal versuchen!");
+            plat::text::cp850("Bitte OfficeWriter schließen, dann nochmal versuchen!"));
     return false;
   }
   if (plat::files::in_benutzung(kBriefPdf)) {
     meldung(std::string("Es ist bereits ein HTML_Brief.PDF offen!") + kCrLf +
-            "Bitte AdobeReader schlie\xE1"
-            "en, dann nochmal versuchen!");
+            plat::text::cp850("Bitte AdobeReader schließen, dann nochmal versuchen!"));
     return false;
   }
   return true;
@@ -206,7 +205,7 @@ std::optional<std::string> als_1252(const std::string& dokument) {
     return plat::text::cp850_to_cp1252(dokument);
   } catch (const plat::text::ConversionError& e) {
     const std::size_t p = e.position();
-    meldung("Der Brief enth\x84lt das Zeichen \"" + dokument.substr(p, 1) +
+    meldung(plat::text::cp850("Der Brief enthält das Zeichen \"") + dokument.substr(p, 1) +
             "\", das es in Windows-1252 nicht gibt (Stelle " + std::to_string(p + 1) + ")." +
             kCrLf + "Der Brief wurde nicht geschrieben.");
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/expr/expr.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/kalendernamen.h"
 #include "platform/text/zahl.h"
 
 namespace docgen {
@@ -16,12 +17,6 @@ constexpr int kMaxSperrung = 100;
 // An argument list in text form may hold another one; so deep and no deeper.
 constexpr int kMaxListenTiefe = 32;
 int listen_tiefe = 0;
-
-constexpr std::array<const char*, 7> kWochentage = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                                    "Donnerstag", "Freitag", "Samstag"};
-constexpr std::array<const char*, 12> kMonate = {"Januar",    "Februar", "M\x84rz",  "April",
-                                                 "Mai",       "Juni",    "Juli",     "August",
-                                                 "September", "Oktober", "November", "Dezember"};
 
 std::string text_formatieren(std::string s, const Value& nL_, const Value& nD_, const Value& cN_) {
   const int nL = static_cast<int>(als_zahl(nL_));
@@ -85,9 +80,9 @@ std::string datum_formatieren(const plat::text::Datum& d, const Value& nL_, cons
   // "24. Dezember 2026", not with the ten-character number field that a bare
   // number gets.
   const auto zahl = [](int n) { return std::to_string(n); };
-  std::string in_worten = zahl(d.tag()) + ". " + kMonate[static_cast<std::size_t>(d.monat() - 1)] +
-                          " " + zahl(d.jahr());
-  const std::string wochentag = kWochentage[static_cast<std::size_t>(d.wochentag() - 1)];
+  std::string in_worten =
+      zahl(d.tag()) + ". " + plat::text::monatsname(d.monat()) + " " + zahl(d.jahr());
+  const std::string wochentag = plat::text::wochentagsname(d.wochentag());
   switch (nL) {
     case 2:
       return in_worten;

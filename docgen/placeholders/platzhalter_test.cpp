@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "docgen/placeholders/referenz.h"
+#include "docgen/placeholders/referenz_ersetzung.h"
 #include "docgen/placeholders/vorlage.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"

@@ -2,6 +2,7 @@
 
 #include "docgen/placeholders/texthilfen.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/programmtext.h"
 
 namespace docgen::placeholders {
 namespace {
@@ -156,16 +157,12 @@ std::optional<FehlendesEnde> fehlendes_ende(std::string_view text, std::size_t p
   // The placeholder's own ")": where its parentheses close (outside quotes).
   if (const std::size_t zu = schliessende_klammer(text.substr(0, grenze), p + 1); zu != npos) {
     f.ende = zu + 1;
-    f.grund =
-        "Nach der schlie\xE1"
-        "enden Klammer \")\" fehlt das Leerzeichen.";
+    f.grund = plat::text::cp850("Nach der schließenden Klammer \")\" fehlt das Leerzeichen.");
   } else {
     // It ends with its line at the latest: what follows is text of the template.
     f.ende = std::min(grenze, zeilenende(text, p));
     while (f.ende > p + 1 && leerraum(text[f.ende - 1])) --f.ende;
-    f.grund =
-        "Die schlie\xE1"
-        "ende Klammer \")\" des Platzhalters fehlt.";
+    f.grund = plat::text::cp850("Die schließende Klammer \")\" des Platzhalters fehlt.");
   }
   f.bis = ersetzt_bis;
   if (naechster != npos && naechster < ersetzt_bis) {

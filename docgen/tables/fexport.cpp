@@ -15,6 +15,7 @@
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 
 namespace docgen {
@@ -134,8 +135,7 @@ bool FExport(const Value& nAI, const Value& cFI) {
   const tb::Tabelle* quelle = tb::tabelle(bereich);
   if (!quelle)
     throw plat::rt::Laufzeitfehler("FExport: In Arbeitsbereich " + std::to_string(bereich) +
-                                   " ist keine Tabelle ge\x94"
-                                   "ffnet");
+                                   plat::text::cp850(" ist keine Tabelle geöffnet"));
   std::string alias = cFI.ist_text() ? std::string(alltrim(cFI.text())) : std::string();
   if (alias.empty()) alias = gross850(quelle->alias());
   pruefe_dera_name("FExport", "Alias", alias);

@@ -13,6 +13,7 @@
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace docgen {
@@ -43,9 +44,7 @@ bool SwapDB(const Value& nAI, const Value& nAE, const Value& cFI, const Value& c
   tb::Tabelle* quelle = tb::tabelle(quelle_nr);
   const std::string fi = text_von(cFI);
   if (!quelle || gross850(quelle->alias()) != gross850(alltrim(fi))) {
-    plat::ui::benutzer().meldung(fi +
-                                 " ist nicht ge\x94"
-                                 "ffnet in Area " +
+    plat::ui::benutzer().meldung(fi + plat::text::cp850(" ist nicht geöffnet in Area ") +
                                  (nAI.ist_zahl() ? zahl_standard(nAI) : als_text(nAI)));
     return false;
   }

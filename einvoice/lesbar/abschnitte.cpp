@@ -26,7 +26,7 @@ QString q(const std::string& s) {
 // "code – Wort", or the code alone when the word is the code.
 std::string mit_code(const std::string& code, const std::string& wort) {
   if (code.empty() || wort == code) return code;
-  return code + " \xE2\x80\x93 " + wort;
+  return code + " – " + wort;
 }
 
 std::string kennung(const Kennung& k) {
@@ -36,7 +36,7 @@ std::string kennung(const Kennung& k) {
 
 std::string zeitraum(const std::string& von, const std::string& bis) {
   if (von.empty() && bis.empty()) return "";
-  return (von.empty() ? "" : datum(von)) + " \xE2\x80\x93 " + (bis.empty() ? "" : datum(bis));
+  return (von.empty() ? "" : datum(von)) + " – " + (bis.empty() ? "" : datum(bis));
 }
 
 void dazu(QStringList& z, const std::string& marke, const std::string& wert) {
@@ -154,7 +154,7 @@ class Aufbau {
             Schrift::Klein);
     s_.abstand(2);
     s_.kopf_folgeseiten([this](Seiten& s) {
-      s.text(Seiten::kLinks, q(art() + " Nr. " + r_.nummer + " \xE2\x80\x93 " + r_.verkaeufer.name),
+      s.text(Seiten::kLinks, q(art() + " Nr. " + r_.nummer + " – " + r_.verkaeufer.name),
              Schrift::Klein);
       s.linie(Seiten::kLinks, s.y(), Seiten::kRechts, s.y());
       s.abstand(2);
@@ -210,7 +210,7 @@ class Aufbau {
     mit("Bestellnummer", r_.bestellung);
     mit("Auftragsnummer", r_.auftrag);
     mit("Vertragsnummer", r_.vertrag);
-    mit("Projekt", r_.projekt + (r_.projektname.empty() ? "" : " \xE2\x80\x93 " + r_.projektname));
+    mit("Projekt", r_.projekt + (r_.projektname.empty() ? "" : " – " + r_.projektname));
     for (const lesen::Vorrechnung& v : r_.vorrechnungen) {
       mit("Vorausgegangene Rechnung", v.nummer + (v.datum.empty() ? "" : " vom " + datum(v.datum)));
     }
@@ -488,7 +488,7 @@ QString fusszeile(const lesen::Rechnung& r) {
   const std::string art = r.art.empty() ? "Rechnung" : rechnungsart(r.art);
   std::string s = art + " Nr. " + r.nummer;
   if (!r.datum.empty()) s += " vom " + datum(r.datum);
-  if (!r.verkaeufer.name.empty()) s += " \xC2\xB7 " + r.verkaeufer.name;
+  if (!r.verkaeufer.name.empty()) s += " · " + r.verkaeufer.name;
   return q(s);
 }
 

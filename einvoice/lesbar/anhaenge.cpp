@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/lesbar/xmp.h"
 #include "einvoice/lesen/rechnung_lesen.h"
 #include "platform/files/dateien.h"

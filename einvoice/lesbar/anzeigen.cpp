@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "docgen/office/umwandlung.h"
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
 #include "einvoice/lesen/rechnung_lesen.h"
 #include "platform/files/dateien.h"

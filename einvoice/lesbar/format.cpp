@@ -53,7 +53,7 @@ std::string deutsch(std::string_view wert, std::size_t mindestens, bool kuerzen)
 }  // namespace
 
 std::string waehrungszeichen(std::string_view waehrung) {
-  if (waehrung.empty() || waehrung == "EUR") return "\xE2\x82\xAC";
+  if (waehrung.empty() || waehrung == "EUR") return "€";
   return std::string(waehrung);
 }
 

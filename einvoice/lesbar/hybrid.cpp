@@ -119,9 +119,8 @@ Hybrid hybrid_pdf(const lesen::Rechnung& r, const std::string& xml, std::time_t 
   }
   const std::optional<HybridProfil> profil = hybrid_profil(r.spezifikation);
   if (!profil) {
-    h.fehler =
-        "Die Rechnung nennt kein Profil, das ein Hybrid tragen kann (Spezifikation \xE2\x80\x9E" +
-        r.spezifikation + "\xE2\x80\x9C; erwartet wird XRechnung oder ein Factur-X-Profil).";
+    h.fehler = "Die Rechnung nennt kein Profil, das ein Hybrid tragen kann (Spezifikation „" +
+               r.spezifikation + "“; erwartet wird XRechnung oder ein Factur-X-Profil).";
     return h;
   }
   const std::optional<std::string> icc = lies_profil();

@@ -12,7 +12,7 @@
 namespace einvoice::lesen {
 namespace {
 
-std::string in_zeichen(const std::string& name) { return "\xE2\x80\x9E" + name + "\xE2\x80\x9C"; }
+std::string in_zeichen(const std::string& name) { return "„" + name + "“"; }
 
 std::string mb(std::size_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 

@@ -10,6 +10,7 @@
 #include "platform/process/uhr.h"
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 #include "testing/ausdruck/test_feldquelle.h"
 
@@ -23,7 +24,7 @@ struct Host {
     plat::ui::setze_benutzer(&benutzer);
     plat::rt::setze_feldquelle(&quelle);
     quelle.bereiche[1].alias = "AUFTRAG";
-    quelle.feld(1, "name", 'C', Value("M\x81ller     "));
+    quelle.feld(1, "name", 'C', Value(plat::text::cp850("Müller     ")));
     quelle.feld(1, "betrag", 'N', Value(1234.5, 8, 2));
     quelle.feld(1, "messedat", 'D', Value(*plat::text::Datum::aus_ymd(2024, 3, 15)));
     quelle.feld(1, "notiz", 'M', Value("Notiz"));

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/layout/variposition.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
 #include "platform/expr/fehler.h"
 #include "testing/fall/testfall.h"
 

@@ -16,7 +16,7 @@
 
 #include "docgen/placeholders/platzhalter.h"
 #include "docgen/placeholders/referenz.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
 #include "platform/tables/arbeitsbereiche.h"

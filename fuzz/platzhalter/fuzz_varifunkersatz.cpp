@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/placeholders/platzhalter.h"
-#include "docgen/placeholders/referenz.h"
-#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "docgen/placeholders/referenz_ersetzung.h"
 #include "platform/expr/fehler.h"
 #include "testing/fall/testfall.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/tables/arbeitsbereiche.h"
+#include "platform/text/programmtext.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       const char typ = t->feld_typ(i);
       if (typ != 'M' && typ != 'C') continue;
       try {  // ü and ß in code page 850: not every code page holds them
-        t->schreibe(i, plat::rt::Value(typ == 'M' ? "memo \x81" : "M\x81ller \xE1"));
+        t->schreibe(i, plat::rt::Value(plat::text::cp850(typ == 'M' ? "memo ü" : "Müller ß")));
       } catch (const TabellenFehler&) {
       }
       if (typ == 'M') {

@@ -2,18 +2,13 @@
 #include "platform/expr/eingebaut.h"
 #include "platform/expr/eingebaut_hilfen.h"
 #include "platform/process/uhr.h"
+#include "platform/text/kalendernamen.h"
 
 namespace plat::expr::intern {
 
 using text::Datum;
 
 namespace {
-
-constexpr const char* kWochentage[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                       "Donnerstag", "Freitag", "Samstag"};
-constexpr const char* kMonate[] = {"Januar",    "Februar", "M\x84rz",  "April",
-                                   "Mai",       "Juni",    "Juli",     "August",
-                                   "September", "Oktober", "November", "Dezember"};
 
 Datum date() { return process::heute(); }
 std::string time() { return process::uhrzeit(); }
@@ -25,8 +20,8 @@ int day(Datum d) { return d.leer() ? 0 : d.tag(); }
 int month(Datum d) { return d.leer() ? 0 : d.monat(); }
 int year(Datum d) { return d.leer() ? 0 : d.jahr(); }
 int dow(Datum d) { return d.wochentag(); }
-std::string cdow(Datum d) { return d.leer() ? "" : kWochentage[d.wochentag() - 1]; }
-std::string cmonth(Datum d) { return d.leer() ? "" : kMonate[d.monat() - 1]; }
+std::string cdow(Datum d) { return d.leer() ? "" : text::wochentagsname(d.wochentag()); }
+std::string cmonth(Datum d) { return d.leer() ? "" : text::monatsname(d.monat()); }
 
 }  // namespace
 

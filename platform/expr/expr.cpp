@@ -12,6 +12,7 @@
 #include "platform/runtime/funktionen.h"
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::expr {
 
@@ -96,7 +97,7 @@ Value geschuetzt(std::string_view ausdruck, const std::function<Value()>& f) {
     // Not an error of the expression: whoever set the guard reports it.
     throw;
   } catch (const std::bad_alloc&) {
-    ursache = "Speicher ersch\x94pft";
+    ursache = plat::text::cp850("Speicher erschöpft");
   } catch (const std::bad_variant_access&) {
     ursache = "Typfehler: Wert hat nicht den erwarteten Typ";
   } catch (const std::exception& e) {

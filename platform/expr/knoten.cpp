@@ -8,6 +8,7 @@
 #include "platform/runtime/felder.h"
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/runtime/variablen.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::expr {
 
@@ -16,7 +17,7 @@ using rt::NameUndefiniert;
 using rt::Value;
 
 void Knoten::zuweisen(Value /*wert*/) const {  // NOLINT(performance-unnecessary-value-param)
-  throw Laufzeitfehler("Zuweisung an diesen Ausdruck nicht m\x94glich");
+  throw Laufzeitfehler(plat::text::cp850("Zuweisung an diesen Ausdruck nicht möglich"));
 }
 
 // --- Names and fields --------------------------------------------------------
@@ -56,10 +57,7 @@ void Speichervariable::zuweisen(Value wert) const { rt::setze_variable(name_, st
 
 int Feld::finde_bereich() const {
   rt::FeldQuelle* q = rt::feldquelle();
-  if (!q)
-    throw NameUndefiniert(
-        "Keine Tabellen ge\x94"
-        "ffnet");
+  if (!q) throw NameUndefiniert(plat::text::cp850("Keine Tabellen geöffnet"));
   std::string bez = bereich_;
   if (ausdruck_) {
     const Value v = ausdruck_->wert();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/variablen.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::expr {
 
@@ -258,7 +259,7 @@ class Parser {
       case TokenArt::Name:
         return name();
       case TokenArt::Ende:
-        fehler("Ausdruck unvollst\x84ndig");
+        fehler(plat::text::cp850("Ausdruck unvollständig"));
       case TokenArt::Symbol:
         break;
     }

@@ -13,6 +13,7 @@
 
 #include "platform/files/pfad.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::files {
 namespace fs = std::filesystem;
@@ -34,11 +35,11 @@ std::string grund(int fehler) {
     case EPERM:
       return "Keine Berechtigung.";
     case ENOSPC:
-      return "Der Datentr\x84ger ist voll.";
+      return plat::text::cp850("Der Datenträger ist voll.");
     case EDQUOT:
-      return "Das Speicherkontingent ist ersch\x94pft.";
+      return plat::text::cp850("Das Speicherkontingent ist erschöpft.");
     case EROFS:
-      return "Der Datentr\x84ger ist schreibgesch\x81tzt.";
+      return plat::text::cp850("Der Datenträger ist schreibgeschützt.");
     case EISDIR:
       return "Unter diesem Namen besteht ein Ordner.";
     case EEXIST:

@@ -6,6 +6,7 @@
 
 #include "platform/files/pfad.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::files {
 namespace {
@@ -21,7 +22,7 @@ std::string nach_850(const std::string& utf8) {
 
 std::string fehlertext(std::string_view windows_pfad, const std::string& grund) {
   return "Die Datei " + std::string(windows_pfad) +
-         " l\x84sst sich nicht als Paket lesen: " + nach_850(grund);
+         plat::text::cp850(" lässt sich nicht als Paket lesen: ") + nach_850(grund);
 }
 
 Zip oeffne(std::string_view windows_pfad, int modus, std::string& fehler) {
@@ -82,7 +83,7 @@ std::string ersetze_paketteile(std::string_view windows_pfad,
   // that onto the file.
   if (zip_close(z.get()) != 0)
     return "Die Datei " + std::string(windows_pfad) +
-           " l\x84sst sich nicht schreiben: " + nach_850(zip_strerror(z.get()));
+           plat::text::cp850(" lässt sich nicht schreiben: ") + nach_850(zip_strerror(z.get()));
   z.release();
   return "";
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gui/felder.h"
+#include "platform/gui/eingabefelder.h"
 #include "testing/fenster/qt_testumgebung.h"
 
 namespace plat::gui {

@@ -2,7 +2,7 @@
 // page 850. Everything the windows show comes in through nach_qt; everything
 // they hand back goes out through von_qt. Characters that code page 850 cannot
 // hold are never changed silently: von_qt refuses them, and the entry
-// elements (felder.h) do not take them in the first place.
+// elements (eingabefelder.h) do not take them in the first place.
 #pragma once
 
 #include <QString>

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::gui {
 namespace {
 
-std::string cp850(const char* utf8) { return plat::text::utf8_to_cp850(utf8); }
+using plat::text::cp850;
 
 TEST(TextQt, ProgramTextRoundTripsThroughQt) {
   for (const char* utf8 : {"", "RechnungsNr:", "Arbeitsaufwand Büro", "Größe ÄÖÜ äöü ß é ½ ─┼"}) {

@@ -58,8 +58,6 @@ class DbtMemo {
   // one in the file (see the order above). False, and nothing written, when it
   // cannot be done that way; the same refusals as schreibe.
   bool ergaenze(std::uint32_t block, const std::string& text);
-  // Whether something was written since the last sync.
-  bool ungesynct() const { return ungesynct_; }
   // Flushes the file to disk.
   void sync();
   // Drops every memo (the table was emptied): the header first, then the

@@ -24,7 +24,6 @@ class Zeichensatz {
   // unknown or names a multi-byte code page or one that cannot be converted.
   static Zeichensatz aus_sprachbyte(unsigned char sprache, const std::string& pfad);
 
-  bool ist_850() const { return !tafeln_; }
   // The code page's number (850, 1252, 437 ...).
   int codepage() const;
 

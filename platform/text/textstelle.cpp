@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/programmtext.h"
+
 namespace plat::text {
 namespace {
 
@@ -13,16 +15,16 @@ std::size_t utf8_laenge(unsigned char b) {
   return 1;
 }
 
-// German names of the characters that Windows-1252 holds and code page 850
-// lacks, and of a few more that turn up in texts copied from elsewhere.
+// German names (in UTF-8) of the characters that Windows-1252 holds and code
+// page 850 lacks, and of a few more that turn up in texts copied from elsewhere.
 const char* name_von(char32_t c) {
   switch (c) {
     case 0x20AC:
       return "Euro-Zeichen";
     case 0x201A:
-      return "einfaches Anf\x81hrungszeichen unten";
+      return "einfaches Anführungszeichen unten";
     case 0x201E:
-      return "Anf\x81hrungszeichen unten";
+      return "Anführungszeichen unten";
     case 0x2026:
       return "Auslassungspunkte";
     case 0x2020:
@@ -36,21 +38,21 @@ const char* name_von(char32_t c) {
     case 0x0160:
       return "S mit Hatschek";
     case 0x2039:
-      return "einfaches Anf\x81hrungszeichen links";
+      return "einfaches Anführungszeichen links";
     case 0x0152:
       return "OE-Ligatur";
     case 0x017D:
       return "Z mit Hatschek";
     case 0x2018:
-      return "einfaches Anf\x81hrungszeichen oben";
+      return "einfaches Anführungszeichen oben";
     case 0x2019:
-      return "Apostroph (einfaches Anf\x81hrungszeichen rechts)";
+      return "Apostroph (einfaches Anführungszeichen rechts)";
     case 0x201C:
-      return "Anf\x81hrungszeichen oben";
+      return "Anführungszeichen oben";
     case 0x201D:
-      return "Anf\x81hrungszeichen rechts";
+      return "Anführungszeichen rechts";
     case 0x2022:
-      return "Aufz\x84hlungspunkt";
+      return "Aufzählungspunkt";
     case 0x2013:
       return "Gedankenstrich";
     case 0x2014:
@@ -62,7 +64,7 @@ const char* name_von(char32_t c) {
     case 0x0161:
       return "s mit Hatschek";
     case 0x203A:
-      return "einfaches Anf\x81hrungszeichen rechts";
+      return "einfaches Anführungszeichen rechts";
     case 0x0153:
       return "oe-Ligatur";
     case 0x017E:
@@ -136,7 +138,7 @@ std::string zeichen_name(std::string_view text, std::size_t byte, CodePage cp) {
   }
   const char32_t c = code_von(utf8);
   const std::string code = "U+" + hex(static_cast<unsigned>(c), 4);
-  if (const char* name = name_von(c)) return std::string(name) + " (" + code + ")";
+  if (const char* name = name_von(c)) return cp850(name) + " (" + code + ")";
   return code;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/auswahl.h"
 
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 
 namespace plat::ui {
@@ -13,7 +14,7 @@ void setze_auswahlanzeige(Auswahlanzeige* a) { anzeige = a; }
 
 std::string keine_anzeige(const Auswahl& a) {
   return "Ohne Bildschirm kann niemand im Auswahlfenster " + a.fenster + " (\"" + a.titel +
-         "\") w\x84hlen, und es ist keine Wahl vorgegeben.";
+         plat::text::cp850("\") wählen, und es ist keine Wahl vorgegeben.");
 }
 
 Gewaehlt zeige_auswahl(const Auswahl& a) {

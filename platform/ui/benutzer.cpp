@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 
 namespace plat::ui {
 namespace {
@@ -64,14 +65,14 @@ std::optional<int> SkriptBenutzer::vorgegebene_wahl(const std::string& fenster,
   const std::string hinweis = wahl_hinweis_.empty() ? "" : " " + wahl_hinweis_;
   if (wahlen_.empty()) {
     throw KeineWahl("Ohne Bildschirm kann niemand im Auswahlfenster " + name +
-                    " w\x84hlen, und es ist keine Wahl vorgegeben." + hinweis);
+                    plat::text::cp850(" wählen, und es ist keine Wahl vorgegeben.") + hinweis);
   }
   const int nummer = wahlen_.front();
   wahlen_.pop_front();
   if (nummer < 0 || static_cast<std::size_t>(nummer) > eintraege.size()) {
     throw KeineWahl("Die vorgegebene Wahl " + std::to_string(nummer) + " passt nicht zum " +
                     "Auswahlfenster " + name + " mit " + std::to_string(eintraege.size()) +
-                    " Eintr\x84gen (0 ist Esc)." + hinweis);
+                    plat::text::cp850(" Einträgen (0 ist Esc).") + hinweis);
   }
   protokoll_.push_back({"wahl", fenster + " " + std::to_string(nummer), titel});
   if (auf_stderr_) {

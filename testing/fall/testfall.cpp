@@ -5,6 +5,7 @@
 #include "platform/tables/arbeitsbereiche.h"
 #include "platform/tables/struktur.h"
 #include "platform/text/datum.h"
+#include "platform/text/programmtext.h"
 #include "platform/text/zahl.h"
 
 namespace docgen::test {
@@ -31,9 +32,10 @@ std::vector<Posten> standard_posten() {
 }
 
 std::vector<Adresse> standard_adressen() {
-  return {{"FH001", "Friedhofsverwaltung", "Ohlsdorf", "Fuhlsb\x81ttler Str. 756", "22337 Hamburg"},
+  return {{"FH001", "Friedhofsverwaltung", "Ohlsdorf", plat::text::cp850("Fuhlsbüttler Str. 756"),
+           "22337 Hamburg"},
           {"KI002", "Kirchengemeinde", "St. Marien", "Am Dom 1", "20095 Hamburg"},
-          {"ST003", "Steinmetz K\x81hn", "", "Grabenweg 9", "22081 Hamburg"},
+          {"ST003", plat::text::cp850("Steinmetz Kühn"), "", "Grabenweg 9", "22081 Hamburg"},
           {"FH004", "Friedhofsverwaltung", "Altona", "Stadionstr. 5", "22525 Hamburg"}};
 }
 

@@ -54,9 +54,6 @@ class TestFall {
   const std::filesystem::path& ordner() const { return ordner_; }
 
  private:
-  void oeffne_posten();
-  void oeffne_adressen();
-
   std::filesystem::path ordner_;
   plat::ui::SkriptBenutzer benutzer_;
   plat::ui::BenutzerWechsel benutzer_wechsel_{benutzer_};

@@ -12,12 +12,13 @@
 
 #include "platform/files/pfad.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 #include "testing/fenster/qt_testumgebung.h"
 
 namespace einvoice::test {
 
-inline std::string cp850(const char* utf8) { return plat::text::utf8_to_cp850(utf8); }
+using plat::text::cp850;
 
 // Drive C in a fresh temporary folder with the base folder C:\Vuvuvira\xR.
 class Laufwerk {

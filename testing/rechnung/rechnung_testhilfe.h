@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "einvoice/rechnungssatz.h"
-#include "einvoice/texte.h"
 #include "platform/files/pfad.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 #include "testing/dateien/temp_ordner.h"
 
@@ -29,10 +29,10 @@ inline std::string lies(const fs::path& p) {
 // Master data of the reference invoice (code page 850).
 inline Rechnungssatz referenz_satz() {
   Rechnungssatz s;
-  s["Lieferant"] = T("Bestattungen Müller & Söhne");
+  s["Lieferant"] = plat::text::cp850("Bestattungen Müller & Söhne");
   s["Liefer_Strasse"] = "Lindenallee 3";
   s["Liefer_PLZ"] = "D-49074";
-  s["Liefer_Ort"] = T("Osnabrück");
+  s["Liefer_Ort"] = plat::text::cp850("Osnabrück");
   s["Liefer_Land"] = "DE";
   s["Liefer_Tel"] = "+49541123456";
   s["Liefer_Mail"] = "info@mueller-bestattungen.example";
@@ -40,23 +40,23 @@ inline Rechnungssatz referenz_satz() {
   s["Liefer_VAT"] = "DE123456789";
   s["Liefer_IBAN"] = "DE89370400440532013000";
   s["Liefer_BIC"] = "COBADEFFXXX";
-  s["Liefer_MA"] = T("Anna Müller");
+  s["Liefer_MA"] = plat::text::cp850("Anna Müller");
   s["Kunden_Nummer"] = "4711";
-  s["Kunde"] = T("Friedhofsgärtnerei Weiß");
-  s["Kunde_Strasse"] = T("Große Straße 5");
+  s["Kunde"] = plat::text::cp850("Friedhofsgärtnerei Weiß");
+  s["Kunde_Strasse"] = plat::text::cp850("Große Straße 5");
   s["Kunde_PLZ"] = "20095";
   s["Kunde_Ort"] = "Hamburg";
   s["Kunde_Land"] = "DE";
   s["Kunde_Mail"] = "rechnung@weiss.example";
   s["Kunde_VAT"] = "DE 987.654.321";
-  s["Kunde_MA"] = T("Jörg Weiß");
+  s["Kunde_MA"] = plat::text::cp850("Jörg Weiß");
   s["Kunde_MAMail"] = "j.weiss@weiss.example";
   return s;
 }
 
 // The 19 entries of the reference invoice: line 3 has no total and is left out.
 inline std::vector<std::string> referenz_eingaben() {
-  return {"2026117   ", "20261225", "20261219", T("Überführung nach Orléans"),
+  return {"2026117   ", "20261225", "20261219", plat::text::cp850("Überführung nach Orléans"),
           "65.00",      "1",        "65.00",    "Sarg & Kranz <Eiche>",
           "16.00",      "2",        "32.00",    "Nicht berechnet",
           "0.00",       "1",        "0",        "Trauerdruck",

@@ -1,5 +1,3 @@
-#include "docgen/drivers/auswahlfenster.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "docgen/drivers/button_listbox_fenster.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/farben.h"
 #include "platform/gui/text_qt.h"
@@ -17,6 +16,7 @@
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/wahl_tasten.h"
 #include "testing/fenster/qt_testumgebung.h"
@@ -28,7 +28,7 @@ namespace {
 using plat::rt::Value;
 using widgets::TzDialog;
 
-std::string cp850(const char* utf8) { return plat::text::utf8_to_cp850(utf8); }
+using plat::text::cp850;
 std::string cp1252(const char* utf8) { return plat::text::utf8_to_cp1252(utf8); }
 
 Value liste(const std::vector<std::string>& texte) {

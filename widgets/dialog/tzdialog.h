@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gui/dialog.h"
-#include "platform/gui/felder.h"
+#include "platform/gui/eingabefelder.h"
 
 namespace widgets {
 

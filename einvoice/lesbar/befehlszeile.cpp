@@ -1,4 +1,4 @@
-#include "einvoice/lesbar/befehle.h"
+#include "einvoice/lesbar/befehlszeile.h"
 
 #include <iostream>
 #include <string>
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string in_zeichen(const fs::path& p) { return "\xE2\x80\x9E" + p.string() + "\xE2\x80\x9C"; }
+std::string in_zeichen(const fs::path& p) { return "„" + p.string() + "“"; }
 
 bool dieselbe_datei(const fs::path& a, const fs::path& b) {
   std::error_code ec;

@@ -1,7 +1,7 @@
 // ButtonFenster and ListboxFenster: the entries, the answer given ahead, the
 // host variables cString and cFormName. The windows themselves are the choice
 // seam's (platform/ui/auswahl.h; on Qt widgets/auswahl).
-#include "docgen/drivers/auswahlfenster.h"
+#include "docgen/drivers/button_listbox_fenster.h"
 
 #include <cstdio>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "platform/runtime/laufzeitfehler.h"
 #include "platform/runtime/variablen.h"
 #include "platform/text/codepage.h"
+#include "platform/text/programmtext.h"
 #include "platform/ui/auswahl.h"
 #include "platform/ui/benutzer.h"
 #include "platform/ui/wahl_tasten.h"
@@ -26,8 +27,9 @@ std::vector<std::string> eintraege(const plat::rt::Value& liste, const char* fun
   std::vector<std::string> r;
   if (liste.ist_nil()) return r;
   if (!liste.ist_liste()) {
-    throw plat::rt::Laufzeitfehler(std::string(funktion) +
-                                   ": die Eintr\x84ge m\x81ssen eine Liste von Texten sein");
+    throw plat::rt::Laufzeitfehler(
+        std::string(funktion) +
+        plat::text::cp850(": die Einträge müssen eine Liste von Texten sein"));
   }
   for (const plat::rt::Value& v : *liste.liste())
     r.push_back(v.ist_text() ? v.text() : plat::rt::als_text(v));
@@ -88,13 +90,13 @@ std::string meldung_unwaehlbar(const std::vector<Zeile>& zeilen) {
     if (zeilen[i].text850) continue;
     text += "Eintrag " + std::to_string(i + 1) + " (" +
             plat::text::convert_lossy(zeilen[i].anzeige, CodePage::Utf8, CodePage::Cp850) +
-            ") enth\x84lt Zeichen, die das Programm nicht halten kann (" +
+            plat::text::cp850(") enthält Zeichen, die das Programm nicht halten kann (") +
             fremde_zeichen(zeilen[i].anzeige) + ").\r\n";
   }
   if (text.empty()) return text;
-  return text +
-         "Diese Eintr\x84ge lassen sich erst w\x84hlen, wenn die Zeichen im Verzeichnis "
-         "ersetzt sind.";
+  return text + plat::text::cp850(
+                    "Diese Einträge lassen sich erst wählen, wenn die Zeichen im Verzeichnis "
+                    "ersetzt sind.");
 }
 
 double zahl_der_variablen(const char* name, double sonst) {
@@ -107,7 +109,7 @@ double zahl_der_variablen(const char* name, double sonst) {
 int ButtonFenster(const plat::rt::Value& aInditxt, QWidget* oDlg1) {
   plat::ui::Auswahl a;
   a.fenster = "ButtonFenster";
-  a.titel = plat::text::utf8_to_cp850(kButtonFensterTitel);
+  a.titel = plat::text::cp850(kButtonFensterTitel);
   const std::vector<std::string> texte = eintraege(aInditxt, "ButtonFenster");
 
   if (const auto wahl = plat::ui::benutzer().vorgegebene_wahl(a.fenster, a.titel, texte, oDlg1)) {
@@ -140,7 +142,7 @@ int ListboxFenster(const plat::rt::Value& aInditxt, QWidget* oDlg1, std::string&
                    const plat::rt::Value& nBreite) {
   plat::ui::Auswahl a;
   a.fenster = "ListboxFenster";
-  a.titel = plat::text::utf8_to_cp850(kListboxFensterTitel);
+  a.titel = plat::text::cp850(kListboxFensterTitel);
   std::vector<Zeile> zeilen;
   std::vector<std::string> texte;
   for (const std::string& z : eintraege(aInditxt, "ListboxFenster")) {
@@ -168,7 +170,7 @@ int ListboxFenster(const plat::rt::Value& aInditxt, QWidget* oDlg1, std::string&
     }
     if (!waehlbar(*wahl)) {
       throw plat::rt::Laufzeitfehler("ListboxFenster: Eintrag " + std::to_string(*wahl) +
-                                     " l\x84sst sich nicht w\x84hlen");
+                                     plat::text::cp850(" lässt sich nicht wählen"));
     }
     setze_cString("!");
     return waehle(*wahl);

@@ -5,7 +5,7 @@
 // test support depends on nothing of the generator.
 #include <gtest/gtest.h>
 
-#include "docgen/vorlagen/vorlagenfunktionen.h"
+#include "docgen/funktionen/vorlagenfunktionen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "docgen/placeholders/referenz.h"
+#include "docgen/placeholders/referenz_ersetzung.h"
 
 #include <algorithm>
 #include <vector>

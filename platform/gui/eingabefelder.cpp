@@ -1,4 +1,4 @@
-#include "platform/gui/felder.h"
+#include "platform/gui/eingabefelder.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

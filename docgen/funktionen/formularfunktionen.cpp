@@ -1,4 +1,4 @@
-#include "docgen/vorlagen/formulare.h"
+#include "docgen/funktionen/formularfunktionen.h"
 
 #include "docgen/forms/formulare.h"
 #include "docgen/office/vorstart.h"
