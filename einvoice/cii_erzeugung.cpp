@@ -64,12 +64,12 @@ CiiErgebnis cii_schreiben(const std::vector<std::string>& aEC, Rechnungssatz& sa
     return e;
   }
   const std::string ordner = rechnungs_ordner(nummer);
-  if (std::string f = plat::files::erstelle_ordner(ordner, false); !f.empty()) {
-    e.fehler = f + T(" Die Rechnung wurde nicht geschrieben.");
+  if (plat::Erfolg f = plat::files::erstelle_ordner(ordner, false); !f) {
+    e.fehler = f.meldung() + T(" Die Rechnung wurde nicht geschrieben.");
     return e;
   }
-  if (std::string f = plat::files::schreibe_datei_atomar(e.pfad, e.dokument); !f.empty()) {
-    e.fehler = f;
+  if (plat::Erfolg f = plat::files::schreibe_datei_atomar(e.pfad, e.dokument); !f) {
+    e.fehler = f.meldung();
     return e;
   }
   e.geschrieben = true;

@@ -149,12 +149,12 @@ std::string ModalFen(std::string& cString, const std::optional<std::string>& cTi
         const auto t = text_nehmen();
         if (!t) return true;
         ergebnis = *t;
-        const std::string fehler =
+        const plat::Erfolg gespeichert =
             plat::files::schreibe_datei_atomar(datei, plat::text::cp850_to_cp1252(*t));
-        if (!fehler.empty()) {
-          plat::ui::benutzer().meldung(
-              cp850("Die Beschreibung wurde nicht gespeichert: ") + datei + "\r\n" + fehler, "",
-              &fenster);
+        if (!gespeichert) {
+          plat::ui::benutzer().meldung(cp850("Die Beschreibung wurde nicht gespeichert: ") + datei +
+                                           "\r\n" + gespeichert.meldung(),
+                                       "", &fenster);
         }
         edit->setEnabled(true);
         return false;

@@ -211,7 +211,7 @@ std::optional<std::string> vorlage_lesen(const std::string& pfad, const std::str
 
 bool fuehre_aus(QWidget* oDlg1, const Value& cFAV_wert, bool v01) {
   // No document for a case whose record is deleted.
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   plat::rt::Rahmen rahmen;
   // Shift, Ctrl and Alt held at the choice count as held for this run.
   const ui::WahlTastenRahmen tasten;

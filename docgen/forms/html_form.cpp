@@ -38,15 +38,17 @@ std::string ersetze_erstes(std::string s, char was, char durch) {
 }  // namespace
 
 bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".txt", false);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".html");
 
-  bool fehler = false;
-  const std::string viewerliste =
-      lies_text_1252(cDatver + "PdfProgLinks.txt", fehler).value_or(std::string());
-  if (fehler) return false;
+  plat::Ergebnis<std::string> viewer = lies_text_1252(cDatver + "PdfProgLinks.txt");
+  if (!viewer && viewer.art() != plat::FehlerArt::Fehlt) {
+    plat::ui::benutzer().meldung(viewer.meldung());
+    return false;
+  }
+  const std::string viewerliste = viewer ? std::move(viewer).wert() : std::string();
 
   plat::rt::Rahmen lauf;
   lauf.erzeuge("cAuftrOrdner", Value(n.ordner));
@@ -56,10 +58,8 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
   lauf.erzeuge("cFilepdfur", Value(n.pdf_ur));
   lauf.erzeuge("cPPLinks", Value(viewerliste));
   lauf.erzeuge("cBetreff", Value(p.cMail_Betr));
-  const auto body = mail_body(p.cFormular);
-  if (!body) return false;
-
-  if (!lege_fallordner_an(n.ordner)) return false;
+  const plat::Ergebnis<std::string> body = mail_body(p.cFormular);
+  if (!plat::ui::gelungen(body) || !plat::ui::gelungen(lege_fallordner_an(n.ordner))) return false;
 
   const std::string formular = ersetze_erstes(p.cFormular, '\\', '/');
   const Seitengroesse groesse = FormSize(formular);
@@ -68,10 +68,13 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
   if (gross850(bildpfad).find("ORIGINAL.PDF") != std::string::npos)
     return fertiges_pdf(bildpfad.substr(12), p.cNotiz_Bez);
 
-  const bool weiter = vorhandene_html(n);
+  const plat::Erfolg weiter = vorhandene_html(n);
   cFilehtml = Value(n.datei);
   cFilepdf = Value(n.pdf);
-  if (!weiter || !pdf_frei(n.pdf)) return false;
+  // A refused overwrite ends the run without a word; a held file is said.
+  if (!weiter && weiter.art() != plat::FehlerArt::Abgebrochen)
+    plat::ui::benutzer().meldung(weiter.meldung());
+  if (!weiter || !plat::ui::gelungen(pdf_frei(n.pdf))) return false;
 
   SkelettWerte w;
   w.formname = name;
@@ -98,10 +101,7 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
   }
   // Written beside the file and renamed onto it: the file is complete when
   // this returns, so no pause is needed before LibreOffice reads it.
-  if (const std::string f = plat::files::schreibe_datei_atomar(n.datei, text); !f.empty()) {
-    plat::ui::benutzer().meldung(f);
-    return false;
-  }
+  if (!plat::ui::gelungen(plat::files::schreibe_datei_atomar(n.datei, text))) return false;
 
   Sendung s;
   s.ordner = n.ordner;

@@ -8,11 +8,13 @@
 
 namespace docgen::forms {
 
-void melde_offen(const std::string& datei) {
-  plat::ui::benutzer().meldung("Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
-                               " im OfficeWriter schlie\xE1"
-                               "en, dann nochmal versuchen!");
+std::string offen_text(const std::string& datei) {
+  return "Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
+         " im OfficeWriter schlie\xE1"
+         "en, dann nochmal versuchen!";
 }
+
+void melde_offen(const std::string& datei) { plat::ui::benutzer().meldung(offen_text(datei)); }
 
 bool frage_ueberschreiben() {
   return plat::ui::benutzer().frage(
@@ -37,35 +39,33 @@ std::optional<std::string> neuestes_datum(const DokumentNamen& n) {
   return std::nullopt;
 }
 
-bool vorhandene_html(DokumentNamen& n) {
+plat::Erfolg vorhandene_html(DokumentNamen& n) {
   if (plat::files::datei_existiert(n.datei)) {
-    if (plat::files::in_benutzung(n.datei)) {
-      melde_offen(n.datei);
-      return false;
-    }
-    return frage_ueberschreiben();
+    if (plat::files::in_benutzung(n.datei))
+      return plat::fehler(plat::FehlerArt::Belegt, offen_text(n.datei));
+    if (!frage_ueberschreiben())
+      return plat::fehler(plat::FehlerArt::Abgebrochen,
+                          "Die Datei " + n.datei + " bleibt, wie sie ist.");
+    return {};
   }
   if (const auto datum = neuestes_datum(n)) {
     if (!frage_nochmal(*datum)) {
       auf_tag_setzen(n, *datum);
       // The older day's file is written again: not while Writer holds it.
-      if (plat::files::in_benutzung(n.datei)) {
-        melde_offen(n.datei);
-        return false;
-      }
+      if (plat::files::in_benutzung(n.datei))
+        return plat::fehler(plat::FehlerArt::Belegt, offen_text(n.datei));
     }
   }
-  return true;
+  return {};
 }
 
-bool pdf_frei(const std::string& pdf) {
+plat::Erfolg pdf_frei(const std::string& pdf) {
   if (plat::files::datei_existiert(pdf) && plat::files::in_benutzung(pdf)) {
-    plat::ui::benutzer().meldung("Es ist bereits eine Datei " + pdf +
-                                 " offen!\r\nBitte AdobeReader schlie\xE1"
-                                 "en, dann nochmal versuchen!");
-    return false;
+    return plat::fehler(plat::FehlerArt::Belegt, "Es ist bereits eine Datei " + pdf +
+                                                     " offen!\r\nBitte AdobeReader schlie\xE1"
+                                                     "en, dann nochmal versuchen!");
   }
-  return true;
+  return {};
 }
 
 }  // namespace docgen::forms

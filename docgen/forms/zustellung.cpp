@@ -246,8 +246,7 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   if (mailen) {
     if (pdf_vor_mail(spalte, s)) {
       if (s.ist_html) {
-        const std::string fehler = plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext);
-        if (!fehler.empty()) benutzer().meldung(fehler);
+        plat::ui::gelungen(plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext));
       }
       wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
                      false);

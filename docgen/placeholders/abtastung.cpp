@@ -57,10 +57,10 @@ std::string Abtastlauf::grund() {
 }
 
 void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage* vorlage,
-                  std::size_t stelle, bool zeigen, bool grund_immer) {
+                  std::size_t stelle, bool zeigen, bool grund_immer, Befundart art) {
   std::string text = "Fehler bei der Variablen:" + ausdruck;
   if (vorlage) {
-    vorlage->befund(stelle, grund);
+    vorlage->befund(stelle, grund, art);
     if (!vorlage->meldungen) return;
     text += "\r\n" + vorlage->ort(stelle) + ": " + grund;
   } else if (grund_immer) {
@@ -126,7 +126,7 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
                    true);
       durchgegangen_gemeldet = true;
     } else if (a.art == Ausgang::kFehler && !a.grund.empty()) {
-      melde_fehler(a.ausdruck, a.grund, vorlage, ursprung);
+      melde_fehler(a.ausdruck, a.grund, vorlage, ursprung, true, false, a.grundart);
     }
 
     const bool liest_wieder = a.art == Ausgang::kWert && a.text.find('$') != npos;

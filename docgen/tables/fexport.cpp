@@ -79,8 +79,8 @@ bool FExport(const Value& nAI, const Value& cFI) {
   // The export folder; creating it is synchronous here, so nothing to wait for.
   const std::string ordner = "C:\\DERA\\_DB";
   if (!plat::files::ordner_existiert(ordner)) {
-    const std::string fehler = plat::files::erstelle_ordner(ordner, true);
-    if (!fehler.empty()) throw plat::rt::Laufzeitfehler(fehler);
+    if (plat::Erfolg e = plat::files::erstelle_ordner(ordner, true); !e)
+      throw plat::rt::Laufzeitfehler(e.meldung());
   }
 
   // The structure file, made once per alias and used unchanged afterwards.

@@ -57,7 +57,7 @@ class DbtMemo {
   // (starts with its text) and either fits its blocks or the memo is the last
   // one in the file (see the order above). False, and nothing written, when it
   // cannot be done that way; the same refusals as schreibe.
-  bool ergaenze(std::uint32_t block, const std::string& text);
+  [[nodiscard]] bool ergaenze(std::uint32_t block, const std::string& text);
   // Whether something was written since the last sync.
   bool ungesynct() const { return ungesynct_; }
   // Flushes the file to disk.
