@@ -126,8 +126,8 @@ CiiErgebnis cii_schreiben(const std::vector<std::string>& aEC, Rechnungssatz& sa
     return e;
   }
   const std::string ordner = rechnungs_ordner(nummer);
-  if (std::string f = plat::files::erstelle_ordner(ordner, false); !f.empty()) {
-    e.fehler = f + plat::text::cp850(" Die Rechnung wurde nicht geschrieben.");
+  if (plat::Erfolg f = plat::files::erstelle_ordner(ordner, false); !f) {
+    e.fehler = f.meldung() + plat::text::cp850(" Die Rechnung wurde nicht geschrieben.");
     return e;
   }
   // The same invoice written again replaces nothing that would be lost.
@@ -144,8 +144,8 @@ CiiErgebnis cii_schreiben(const std::vector<std::string>& aEC, Rechnungssatz& sa
     }
     e.sicherung = *sicherung;
   }
-  if (std::string f = plat::files::schreibe_datei_atomar(e.pfad, e.dokument); !f.empty()) {
-    e.fehler = f;
+  if (plat::Erfolg f = plat::files::schreibe_datei_atomar(e.pfad, e.dokument); !f) {
+    e.fehler = f.meldung();
     return e;
   }
   e.geschrieben = true;

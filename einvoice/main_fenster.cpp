@@ -25,8 +25,8 @@ void beschreibung_bearbeiten(Eingabefenster& e, Rechnungssatz& satz) {
   const std::string datei = beschreibungs_datei(nummer);
   const std::string ordner = rechnungs_ordner(nummer);
   if (!plat::files::ordner_existiert(ordner)) {
-    if (std::string f = plat::files::erstelle_ordner(ordner, false); !f.empty()) {
-      plat::ui::benutzer().meldung(f, "", e.oDlg.get());
+    if (plat::Erfolg f = plat::files::erstelle_ordner(ordner, false); !f) {
+      plat::ui::benutzer().meldung(f.meldung(), "", e.oDlg.get());
       return;
     }
   }

@@ -156,12 +156,12 @@ class Tasten {
     const auto t = text_nehmen();
     if (!t) return true;
     ergebnis_ = *t;
-    const std::string fehler =
+    const plat::Erfolg gespeichert =
         plat::files::schreibe_datei_atomar(datei_, plat::text::cp850_to_cp1252(*t));
-    if (!fehler.empty()) {
-      plat::ui::benutzer().meldung(
-          cp850("Die Beschreibung wurde nicht gespeichert: ") + datei_ + "\r\n" + fehler, "",
-          &fenster_);
+    if (!gespeichert) {
+      plat::ui::benutzer().meldung(cp850("Die Beschreibung wurde nicht gespeichert: ") + datei_ +
+                                       "\r\n" + gespeichert.meldung(),
+                                   "", &fenster_);
     }
     edit_->setEnabled(true);
     return false;

@@ -415,7 +415,7 @@ bool fuellen_nach_erstem_platzhalter(const drivers::IndexEintrag& e, const std::
 
 bool Inditext_1(QWidget* oDlg1, const Value& cFAV) {
   // No document for a case whose record is deleted.
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   plat::rt::Rahmen rahmen;
   // Shift, Ctrl and Alt held at the choice count as held for this run.
   const ui::WahlTastenRahmen tasten;
@@ -446,7 +446,7 @@ bool Inditext_1(QWidget* oDlg1, const Value& cFAV) {
 }
 
 bool Inditext_01(QWidget* oDlg1, const Value& cFAV) {
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   plat::rt::Rahmen rahmen;
   const ui::WahlTastenRahmen tasten;
   Lauf lauf = lauf_fuer(cFAV);

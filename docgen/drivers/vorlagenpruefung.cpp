@@ -427,8 +427,8 @@ void namen_dazu(std::vector<Befund>& lauf, std::vector<std::pair<std::size_t, st
     return std::any_of(lauf.begin(), lauf.begin() + static_cast<std::ptrdiff_t>(n),
                        [&](const Befund& b) {
                          return b.zeile == s.zeile && b.spalte == s.spalte &&
-                                (b.text == text || b.text.find("Klammer") != npos ||
-                                 b.text.rfind("Syntaxfehler", 0) == 0);
+                                (b.text == text || b.art == placeholders::Befundart::Ende ||
+                                 b.art == placeholders::Befundart::Syntax);
                        });
   };
   for (auto& [stelle, text] : namen) {

@@ -3,11 +3,13 @@
 // made for it. The drivers and the writers the host calls ask here first.
 #pragma once
 
+#include "platform/ergebnis/ergebnis.h"
+
 namespace docgen::fall {
 
-// True when work area 1 stands on a record marked deleted. The user is then
-// told so, naming the case ("Der Fall 1003 ist gelöscht. Es wird kein
-// Dokument geschrieben."), and nothing is to be written.
-bool geloescht_gemeldet();
+// Fails with Fehlt when work area 1 stands on a record marked deleted; the
+// message names the case ("Der Fall 1003 ist gelöscht. Es wird kein Dokument
+// geschrieben."), and nothing is to be written.
+plat::Erfolg nicht_geloescht();
 
 }  // namespace docgen::fall

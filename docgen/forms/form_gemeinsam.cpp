@@ -18,42 +18,40 @@ std::string fallnummer() {
   return fallnummer_text(nr && nr->ist_zahl() ? nr->zahl() : 0);
 }
 
-bool lege_fallordner_an(const std::string& ordner) {
+plat::Erfolg lege_fallordner_an(const std::string& ordner) {
   if (!plat::files::ordner_existiert(ordner)) {
     // The command interpreter creates it before the call returns, so the
     // pause that waited for it is not needed.
     office::befehl(office::ordner_anlegen(ordner), true);
   }
-  if (plat::files::ordner_existiert(ordner)) return true;
-  plat::ui::benutzer().meldung("Der Ordner " + ordner + " kann nicht erzeugt werden!");
-  return false;
+  if (plat::files::ordner_existiert(ordner)) return {};
+  return plat::fehler(plat::FehlerArt::Schreiben,
+                      "Der Ordner " + ordner + " kann nicht erzeugt werden!");
 }
 
-std::optional<std::string> lies_text_1252(const std::string& pfad, bool& fehler) {
-  fehler = false;
+plat::Ergebnis<std::string> lies_text_1252(const std::string& pfad) {
   const auto roh = plat::files::lies_datei(pfad);
-  if (!roh) return std::nullopt;
+  if (!roh)
+    return plat::fehler(plat::FehlerArt::Fehlt, "Die Datei " + pfad + " ist nicht vorhanden.");
   try {
     return plat::text::cp1252_to_cp850(*roh);
   } catch (const plat::text::ConversionError& f) {
-    fehler = true;
-    plat::ui::benutzer().meldung(
+    return plat::fehler(
+        plat::FehlerArt::Unlesbar,
         "Die Datei " + pfad + plat::text::cp850(" enthält in ") +
-        plat::text::stelle_text(
-            plat::text::textstelle(*roh, f.position(), plat::text::CodePage::Cp1252)) +
-        " das Zeichen " +
-        plat::text::zeichen_name(*roh, f.position(), plat::text::CodePage::Cp1252) +
-        ", das das Programm nicht darstellen kann.");
-    return std::nullopt;
+            plat::text::stelle_text(
+                plat::text::textstelle(*roh, f.position(), plat::text::CodePage::Cp1252)) +
+            " das Zeichen " +
+            plat::text::zeichen_name(*roh, f.position(), plat::text::CodePage::Cp1252) +
+            ", das das Programm nicht darstellen kann.");
   }
 }
 
-std::optional<std::string> mail_body(const std::string& cFormular) {
+plat::Ergebnis<std::string> mail_body(const std::string& cFormular) {
   if (cFormular.empty()) return std::string();
-  bool fehler = false;
-  const auto text = lies_text_1252(datver() + cFormular.substr(0, 1) + "\\Body.txt", fehler);
-  if (fehler) return std::nullopt;
-  if (!text) return std::string();
+  auto text = lies_text_1252(datver() + cFormular.substr(0, 1) + "\\Body.txt");
+  if (!text && text.art() == plat::FehlerArt::Fehlt) return std::string();
+  if (!text) return std::move(text).fehler();
   return VariFunkErsatz_1(*text);
 }
 

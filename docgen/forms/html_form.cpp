@@ -71,33 +71,30 @@ std::optional<std::string> schreibe_html(const std::string& datei, const std::st
         "\", das es in Windows-1252 nicht gibt. Es wurde nicht geschrieben.");
     return std::nullopt;
   }
-  if (const std::string f = plat::files::schreibe_datei_atomar(datei, text); !f.empty()) {
-    plat::ui::benutzer().meldung(f);
-    return std::nullopt;
-  }
+  if (!plat::ui::gelungen(plat::files::schreibe_datei_atomar(datei, text))) return std::nullopt;
   return text;
 }
 
 }  // namespace
 
 bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".txt", false);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".html");
 
-  bool fehler = false;
-  const std::string viewerliste =
-      lies_text_1252(cDatver + "PdfProgLinks.txt", fehler).value_or(std::string());
-  if (fehler) return false;
+  plat::Ergebnis<std::string> viewer = lies_text_1252(cDatver + "PdfProgLinks.txt");
+  if (!viewer && viewer.art() != plat::FehlerArt::Fehlt) {
+    plat::ui::benutzer().meldung(viewer.meldung());
+    return false;
+  }
+  const std::string viewerliste = viewer ? std::move(viewer).wert() : std::string();
 
   plat::rt::Rahmen lauf;
   Dokumentvariablen namen = erzeuge_dokumentvariablen(lauf, n, "html", p.cMail_Betr);
   lauf.erzeuge("cPPLinks", Value(viewerliste));
-  const auto body = mail_body(p.cFormular);
-  if (!body) return false;
-
-  if (!lege_fallordner_an(n.ordner)) return false;
+  const plat::Ergebnis<std::string> body = mail_body(p.cFormular);
+  if (!plat::ui::gelungen(body) || !plat::ui::gelungen(lege_fallordner_an(n.ordner))) return false;
 
   const std::string formular = ersetze_erstes(p.cFormular, '\\', '/');
   const Seitengroesse groesse = FormSize(formular);
@@ -106,9 +103,12 @@ bool html_form(FormVariante variante, const layout::Dokumentparameter& p) {
   if (gross850(bildpfad).find("ORIGINAL.PDF") != std::string::npos)
     return fertiges_pdf(bildpfad.substr(12), p.cNotiz_Bez);
 
-  const bool weiter = vorhandene_html(n);
+  const plat::Erfolg weiter = vorhandene_html(n);
   namen.setze(n);
-  if (!weiter || !pdf_frei(n.pdf)) return false;
+  // A refused overwrite ends the run without a word; a held file is said.
+  if (!weiter && weiter.art() != plat::FehlerArt::Abgebrochen)
+    plat::ui::benutzer().meldung(weiter.meldung());
+  if (!weiter || !plat::ui::gelungen(pdf_frei(n.pdf))) return false;
 
   const std::optional<std::string> text = schreibe_html(
       n.datei, dokumenttext(variante, skelett_werte(name, groesse, bildpfad, p), p.cContainer));

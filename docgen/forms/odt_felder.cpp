@@ -174,36 +174,33 @@ struct Fuellen {
   }
 };
 
-// Fills one XML part; nullopt when it holds nothing to fill (it stays as it is).
-std::optional<std::string> fuelle_teil(const std::string& xml, Fuellen& f, std::string& fehler) {
+// Fills one XML part; nullopt when it holds nothing to fill (it stays as it
+// is). Fails with Unlesbar and the reason when the part cannot be read.
+plat::Ergebnis<std::optional<std::string>> fuelle_teil(const std::string& xml, Fuellen& f) {
   if (xml.find("database-display") == std::string::npos &&
       xml.find("data-field") == std::string::npos && xml.find("database-next") == std::string::npos)
-    return std::nullopt;
-  if (xml.size() > static_cast<std::size_t>(INT_MAX)) {
-    fehler = plat::text::cp850("zu groß");
-    return std::nullopt;
-  }
+    return std::optional<std::string>();
+  if (xml.size() > static_cast<std::size_t>(INT_MAX))
+    return plat::fehler(plat::FehlerArt::Unlesbar, plat::text::cp850("zu groß"));
   libxml_einrichten();
   xmlSetGenericErrorFunc(nullptr, still);
   // Nothing from the network, no DTD, no entity substitution.
   Dokument doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8",
                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!doc) {
-    fehler = "kein wohlgeformtes XML";
-    return std::nullopt;
-  }
+  if (!doc) return plat::fehler(plat::FehlerArt::Unlesbar, "kein wohlgeformtes XML");
   f.geh(reinterpret_cast<xmlNode*>(doc.get()), f.standard_tabelle);
   xmlChar* puffer = nullptr;
   int laenge = 0;
   xmlDocDumpMemoryEnc(doc.get(), &puffer, &laenge, "UTF-8");
   std::string r(reinterpret_cast<const char*>(puffer), static_cast<std::size_t>(laenge));
   xmlFree(puffer);
-  return r;
+  return std::optional<std::string>(std::move(r));
 }
 
 }  // namespace
 
-OdtFuellung fuelle_odt(std::string_view odt_windows_pfad, std::string_view standard_tabelle) {
+plat::Ergebnis<OdtFuellung> fuelle_odt(std::string_view odt_windows_pfad,
+                                       std::string_view standard_tabelle) {
   OdtFuellung ergebnis;
   // A template that is no zip package (an older word processor's file named
   // .odt, which Writer opens by its content) has no fields of ours: it stays.
@@ -215,21 +212,20 @@ OdtFuellung fuelle_odt(std::string_view odt_windows_pfad, std::string_view stand
   std::map<std::string, std::string> neu;
   // Fields may stand in the text and in headers and footers (styles.xml).
   for (const char* teil : {"content.xml", "styles.xml"}) {
-    std::string fehler;
-    const auto xml = plat::files::lies_paketteil(odt_windows_pfad, teil, fehler);
-    if (!fehler.empty()) {
-      ergebnis.fehler = fehler;
-      return ergebnis;
-    }
-    if (!xml) continue;
-    if (auto gefuellt = fuelle_teil(*xml, f, fehler)) neu[teil] = std::move(*gefuellt);
-    if (!fehler.empty()) {
-      ergebnis.fehler = "Die Datei " + std::string(odt_windows_pfad) + " (" + teil +
-                        plat::text::cp850(") lässt sich nicht lesen: ") + fehler;
-      return ergebnis;
-    }
+    const plat::Ergebnis<std::string> xml = plat::files::lies_paketteil(odt_windows_pfad, teil);
+    if (!xml && xml.art() == plat::FehlerArt::Fehlt) continue;  // no such part: no fields there
+    if (!xml) return xml.fehler();
+    auto gefuellt = fuelle_teil(*xml, f);
+    if (!gefuellt)
+      return plat::fehler(plat::FehlerArt::Unlesbar,
+                          "Die Datei " + std::string(odt_windows_pfad) + " (" + teil +
+                              plat::text::cp850(") lässt sich nicht lesen: ") + gefuellt.meldung());
+    if (*gefuellt) neu[teil] = std::move(**gefuellt);
   }
-  if (!neu.empty()) ergebnis.fehler = plat::files::ersetze_paketteile(odt_windows_pfad, neu);
+  if (!neu.empty()) {
+    if (plat::Erfolg e = plat::files::ersetze_paketteile(odt_windows_pfad, neu); !e)
+      return std::move(e).fehler();
+  }
   return ergebnis;
 }
 

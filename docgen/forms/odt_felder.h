@@ -13,23 +13,26 @@
 // values when the document is opened. A file that is no zip package (an older
 // word processor's document named .odt) is left as it is.
 //
-//   OdtFuellung f = fuelle_odt("C:\\Daten\\Scans\\...\\Trauerdruck_001001_12.12.2026.odt",
-//                              "FEx_AUFTRAG");
+//   plat::Ergebnis<OdtFuellung> f =
+//       fuelle_odt("C:\\Daten\\Scans\\...\\Trauerdruck_001001_12.12.2026.odt", "FEx_AUFTRAG");
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ergebnis/ergebnis.h"
+
 namespace docgen::forms {
 
 struct OdtFuellung {
   int felder = 0;                      // fields and controls filled
   std::vector<std::string> unbekannt;  // "TABLE.COLUMN" of fields the export lacks (left empty)
-  std::string fehler;                  // the copy could not be read or written (code page 850)
 };
 
-OdtFuellung fuelle_odt(std::string_view odt_windows_pfad, std::string_view standard_tabelle);
+// Fails with the message of a copy that cannot be read (Unlesbar) or written.
+plat::Ergebnis<OdtFuellung> fuelle_odt(std::string_view odt_windows_pfad,
+                                       std::string_view standard_tabelle);
 
 // The message for the fields the export lacks ("" when there are none).
 std::string meldung_unbekannte_felder(const OdtFuellung& f, std::string_view vorlage);

@@ -65,11 +65,10 @@ class OdtFelder : public ::testing::Test {
                       Value(" "), Value("F\\Druck.odt"));
   }
   std::string teil(const std::string& name) {
-    std::string fehler;
-    const auto t = plat::files::lies_paketteil(
-        "C:\\Daten\\Scans\\Dokumente\\004711\\Druck\\Druck_004711_11.12.2026.odt", name, fehler);
-    EXPECT_EQ(fehler, "");
-    return t.value_or("");
+    const plat::Ergebnis<std::string> t = plat::files::lies_paketteil(
+        "C:\\Daten\\Scans\\Dokumente\\004711\\Druck\\Druck_004711_11.12.2026.odt", name);
+    EXPECT_TRUE(t.ok()) << t.meldung();
+    return t.ok() ? *t : std::string();
   }
 
   test::TestFall fall_;

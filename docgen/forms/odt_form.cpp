@@ -38,23 +38,15 @@ std::string uhrzeit_text(std::chrono::system_clock::time_point t) {
   return b;
 }
 
-// Copies the template over `ziel`. A template that is missing or a target
-// that Writer holds open gives a message naming the file, and false: nothing
-// later may work on a stale copy.
-bool kopiere_vorlage(const std::string& quelle, const std::string& ziel) {
-  if (!plat::files::datei_existiert(quelle)) {
-    plat::ui::benutzer().meldung("Die Vorlage " + quelle + " ist nicht vorhanden!");
-    return false;
-  }
-  if (plat::files::in_benutzung(ziel)) {
-    melde_offen(ziel);
-    return false;
-  }
-  if (const std::string f = plat::files::kopiere_datei(quelle, ziel); !f.empty()) {
-    plat::ui::benutzer().meldung(f);
-    return false;
-  }
-  return true;
+// Copies the template over `ziel`. A template that is missing (Fehlt) or a
+// target that Writer holds open (Belegt) fails with a message naming the
+// file: nothing later may work on a stale copy.
+plat::Erfolg kopiere_vorlage(const std::string& quelle, const std::string& ziel) {
+  if (!plat::files::datei_existiert(quelle))
+    return plat::fehler(plat::FehlerArt::Fehlt, "Die Vorlage " + quelle + " ist nicht vorhanden!");
+  if (plat::files::in_benutzung(ziel))
+    return plat::fehler(plat::FehlerArt::Belegt, offen_text(ziel));
+  return plat::files::kopiere_datei(quelle, ziel);
 }
 
 // The export table of the selected work area, which FExport() writes before
@@ -65,23 +57,21 @@ std::string standard_exporttabelle() {
 }
 
 // A fresh copy of the template, its fields filled with the case from the
-// export tables. A copy that cannot be filled is not delivered.
-bool neue_kopie(const std::string& quelle, const std::string& ziel) {
-  if (!kopiere_vorlage(quelle, ziel)) return false;
-  const OdtFuellung f = fuelle_odt(ziel, standard_exporttabelle());
-  if (!f.fehler.empty()) {
-    plat::ui::benutzer().meldung(f.fehler);
-    return false;
-  }
-  if (const std::string m = meldung_unbekannte_felder(f, quelle); !m.empty())
+// export tables. A copy that cannot be filled is not delivered. Fields the
+// export lacks are said at once; the copy is made all the same.
+plat::Erfolg neue_kopie(const std::string& quelle, const std::string& ziel) {
+  if (plat::Erfolg kopiert = kopiere_vorlage(quelle, ziel); !kopiert) return kopiert;
+  const plat::Ergebnis<OdtFuellung> f = fuelle_odt(ziel, standard_exporttabelle());
+  if (!f) return f.fehler();
+  if (const std::string m = meldung_unbekannte_felder(*f, quelle); !m.empty())
     plat::ui::benutzer().meldung(m);
-  return true;
+  return {};
 }
 
 }  // namespace
 
 bool odt_form(const layout::Dokumentparameter& p) {
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   const std::string cDatver = datver();
   const std::string name = formname(p.cFile, ".ODT", true);
   DokumentNamen n = dokument_namen(cDatver, fallnummer(), name, heute_text(), ".odt");
@@ -97,10 +87,8 @@ bool odt_form(const layout::Dokumentparameter& p) {
   plat::rt::Rahmen lauf;
   Dokumentvariablen namen = erzeuge_dokumentvariablen(lauf, n, "ODT", p.cMail_Betr);
   lauf.erzeuge("cFilequelle", Value(quelle));
-  const auto body = mail_body(p.cFormular);
-  if (!body) return false;
-
-  if (!lege_fallordner_an(n.ordner)) return false;
+  const plat::Ergebnis<std::string> body = mail_body(p.cFormular);
+  if (!plat::ui::gelungen(body) || !plat::ui::gelungen(lege_fallordner_an(n.ordner))) return false;
 
   if (plat::files::datei_existiert(n.datei)) {
     const auto liste = plat::files::dateien(n.datei_ur);
@@ -111,10 +99,10 @@ bool odt_form(const layout::Dokumentparameter& p) {
     const bool spaeter =
         !liste.empty() && plat::process::uhrzeit() > uhrzeit_text(liste.front().geaendert);
     if (!spaeter || !frage_ueberschreiben()) return false;
-    if (!neue_kopie(quelle, n.datei)) return false;
+    if (!plat::ui::gelungen(neue_kopie(quelle, n.datei))) return false;
   } else if (const auto datum = neuestes_datum(n)) {
     if (frage_nochmal(*datum)) {
-      if (!neue_kopie(quelle, n.datei)) return false;
+      if (!plat::ui::gelungen(neue_kopie(quelle, n.datei))) return false;
     } else {
       // The older day's copy goes on as it is: it holds what the user filled
       // in, which a fresh copy of the template would wipe out.
@@ -126,10 +114,10 @@ bool odt_form(const layout::Dokumentparameter& p) {
       }
     }
   } else {
-    if (!neue_kopie(quelle, n.datei)) return false;
+    if (!plat::ui::gelungen(neue_kopie(quelle, n.datei))) return false;
   }
 
-  if (!pdf_frei(n.pdf)) return false;
+  if (!plat::ui::gelungen(pdf_frei(n.pdf))) return false;
 
   Sendung s = sendung(n, p, *body);
   s.ist_html = false;

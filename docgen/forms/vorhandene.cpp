@@ -9,11 +9,12 @@
 
 namespace docgen::forms {
 
-void melde_offen(const std::string& datei) {
-  plat::ui::benutzer().meldung(
-      "Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
-      plat::text::cp850(" im OfficeWriter schließen, dann nochmal versuchen!"));
+std::string offen_text(const std::string& datei) {
+  return "Es ist bereits ein " + datei + " offen!\r\nBitte " + datei +
+         plat::text::cp850(" im OfficeWriter schließen, dann nochmal versuchen!");
 }
+
+void melde_offen(const std::string& datei) { plat::ui::benutzer().meldung(offen_text(datei)); }
 
 bool frage_ueberschreiben() {
   return plat::ui::benutzer().frage(plat::text::cp850("Soll sie überschrieben werden?"),
@@ -36,35 +37,34 @@ std::optional<std::string> neuestes_datum(const DokumentNamen& n) {
   return std::nullopt;
 }
 
-bool vorhandene_html(DokumentNamen& n) {
+plat::Erfolg vorhandene_html(DokumentNamen& n) {
   if (plat::files::datei_existiert(n.datei)) {
-    if (plat::files::in_benutzung(n.datei)) {
-      melde_offen(n.datei);
-      return false;
-    }
-    return frage_ueberschreiben();
+    if (plat::files::in_benutzung(n.datei))
+      return plat::fehler(plat::FehlerArt::Belegt, offen_text(n.datei));
+    if (!frage_ueberschreiben())
+      return plat::fehler(plat::FehlerArt::Abgebrochen,
+                          "Die Datei " + n.datei + " bleibt, wie sie ist.");
+    return {};
   }
   if (const auto datum = neuestes_datum(n)) {
     if (!frage_nochmal(*datum)) {
       auf_tag_setzen(n, *datum);
       // The older day's file is written again: not while Writer holds it.
-      if (plat::files::in_benutzung(n.datei)) {
-        melde_offen(n.datei);
-        return false;
-      }
+      if (plat::files::in_benutzung(n.datei))
+        return plat::fehler(plat::FehlerArt::Belegt, offen_text(n.datei));
     }
   }
-  return true;
+  return {};
 }
 
-bool pdf_frei(const std::string& pdf) {
+plat::Erfolg pdf_frei(const std::string& pdf) {
   if (plat::files::datei_existiert(pdf) && plat::files::in_benutzung(pdf)) {
-    plat::ui::benutzer().meldung(
+    return plat::fehler(
+        plat::FehlerArt::Belegt,
         "Es ist bereits eine Datei " + pdf +
-        plat::text::cp850(" offen!\r\nBitte AdobeReader schließen, dann nochmal versuchen!"));
-    return false;
+            plat::text::cp850(" offen!\r\nBitte AdobeReader schließen, dann nochmal versuchen!"));
   }
-  return true;
+  return {};
 }
 
 }  // namespace docgen::forms

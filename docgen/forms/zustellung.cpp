@@ -242,10 +242,8 @@ Gezeigt zeige_dokument(const Spalte& spalte, const Sendung& s) {
 // none is installed).
 bool maile(const Spalte& spalte, const Sendung& s) {
   if (pdf_vor_mail(spalte, s)) {
-    if (s.ist_html) {
-      const std::string fehler = plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext);
-      if (!fehler.empty()) benutzer().meldung(fehler);
-    }
+    if (s.ist_html)
+      plat::ui::gelungen(plat::files::schreibe_datei_atomar(s.dokument, s.dokumenttext));
     wandle_zum_pdf({office::kWriter, umwandlung(Spalte::Umwandlung::SchlichtesPdf, s), s.pdf, {}},
                    false);
   }
@@ -254,9 +252,8 @@ bool maile(const Spalte& spalte, const Sendung& s) {
   // address is refused, and nothing is composed.
   const std::string feld = plat::rt::variablen_text("cMA");
   const auto gestartet = office::starte_mail(
-      s.mailprogramm,
-      {s.mail_adr == layout::kMailVonHand ? std::string() : s.mail_adr, s.mail_betr, s.mail_body,
-       s.pdf, feld.empty() ? std::string() : "dem Feld 1->" + feld});
+      s.mailprogramm, {s.mail_adr == layout::kMailVonHand ? std::string() : s.mail_adr, s.mail_betr,
+                       s.mail_body, s.pdf, feld.empty() ? std::string() : "dem Feld 1->" + feld});
   if (!gestartet) {
     benutzer().meldung(gestartet.meldung());
     return false;
@@ -281,10 +278,10 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   // Mail question.
   const bool fragen = spalte.frage_immer || !programm_enthaelt("VOZU");
   const bool mailen =
-      fragen && benutzer().frage(
-                    plat::text::cp850("Ggf. vorher ausfüllen und dann:") + zeilenumbruch() +
-                        "mailen = Ja --- abbrechen = NEIN",
-                    plat::text::cp850("Möchten Sie das Formular mailen an ") + s.mail_adr + "?");
+      fragen &&
+      benutzer().frage(plat::text::cp850("Ggf. vorher ausfüllen und dann:") + zeilenumbruch() +
+                           "mailen = Ja --- abbrechen = NEIN",
+                       plat::text::cp850("Möchten Sie das Formular mailen an ") + s.mail_adr + "?");
   if (mailen) {
     // A form whose mail did not go out is not noted as sent.
     if (!maile(spalte, s)) return true;

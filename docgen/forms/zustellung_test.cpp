@@ -127,7 +127,7 @@ class Zustellung : public ::testing::Test {
         std::this_thread::sleep_for(milliseconds(50));
       if (pdf_aufrufe() <= *beantwortet) return;
       bt::test::schreibe_bytes(pdf(f), "%PDF-1.7 neu " + std::to_string(*beantwortet));
-      plat::files::setze_aenderungszeit(pdf(f), jetzt);
+      ASSERT_TRUE(plat::files::setze_aenderungszeit(pdf(f), jetzt));
       ++*beantwortet;
     };
   }
@@ -549,7 +549,8 @@ TEST_F(Zustellung, EveryBranchOfTheThreeVariantColumns) {
     if (f.altes_pdf) {
       fs::create_directories(ordner(f.form));
       bt::test::schreibe_bytes(pdf(f.form), "%PDF alt");
-      plat::files::setze_aenderungszeit(pdf(f.form), VirtuelleUhr::lokal(2026, 12, 10, 16));
+      ASSERT_TRUE(
+          plat::files::setze_aenderungszeit(pdf(f.form), VirtuelleUhr::lokal(2026, 12, 10, 16)));
     }
     fall_.benutzer().leere_protokoll();
     for (Taste t : {Taste::Shift, Taste::Ctrl, Taste::Alt}) fall_.benutzer().halte(t, false);

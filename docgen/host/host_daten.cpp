@@ -243,8 +243,8 @@ void HostDaten::oeffne_ntx(const BereichEinstellung& b) {
       const Value v = plat::expr::auswerten(ausdruck);
       if (v.ist_text()) return v.text();
       if (v.ist_datum()) return v.datum().dtos();
-      throw tables::NtxFehler("Der Schlüssel \"" + utf8(ausdruck) + "\" des Index " + pfad +
-                              " ergibt weder Text noch Datum");
+      throw tables::ntx_fehler("Der Schlüssel \"" + utf8(ausdruck) + "\" des Index " + pfad +
+                               " ergibt weder Text noch Datum");
     });
   } catch (const tables::TabellenFehler& f) {
     throw HostFehler(f.utf8());

@@ -183,6 +183,7 @@ Ausgang Layout::wert(std::string e, Feld& feld) {
     a.art = Ausgang::kFehler;
     a.ausdruck = std::move(e);
     a.grund = typ.grund;
+    a.grundart = placeholders::befundart(typ.art);
     return a;
   }
   if (zahl < 20) {
@@ -222,6 +223,7 @@ Ausgang Layout::lies(const std::string& text, std::size_t p, const placeholders:
     a.bis = q == npos ? f->ende : f->bis;
     a.ausdruck = f->geschnitten ? text.substr(p + 1, f->bis - p - 1) : e;
     a.grund = std::move(f->grund);
+    a.grundart = placeholders::Befundart::Ende;
     return a;
   }
   Ausgang a = platzhalter(std::move(e), feld_);

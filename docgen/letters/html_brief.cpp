@@ -72,20 +72,23 @@ std::string kopfbogen_text() {
 
 // Writes the letter over the former file in place: the document, then blanks
 // up to the former length and at least 10000 bytes, so nothing of a longer
-// former letter remains. An error text (code page 850) when it fails.
-std::string schreibe_an_ort(const std::string& inhalt) {
-  std::string fehler =
+// former letter remains. Fails with Schreiben and the office's message.
+plat::Erfolg schreibe_an_ort(const std::string& inhalt) {
+  const std::string fehler =
       std::string("Die Datei ") + kBriefHtml + " konnte nicht geschrieben werden." + kCrLf;
   if (!plat::files::datei_existiert(kBriefHtml)) {
-    if (!plat::files::lege_datei_an(kBriefHtml).empty())
-      return fehler + "Gibt es den Ordner " + kZielOrdner + "?";
+    if (!plat::files::lege_datei_an(kBriefHtml).ok())
+      return plat::fehler(plat::FehlerArt::Schreiben,
+                          fehler + "Gibt es den Ordner " + kZielOrdner + "?");
     plat::process::uhr().schlafe(100);
   }
   const auto vorher = plat::files::dateigroesse(kBriefHtml);
-  if (!vorher) return fehler;
+  if (!vorher) return plat::fehler(plat::FehlerArt::Schreiben, fehler);
   std::string alles = inhalt;
   alles.resize(std::max({inhalt.size(), static_cast<std::size_t>(*vorher), kMindestLaenge}), ' ');
-  return plat::files::schreibe_an_ort(kBriefHtml, alles).empty() ? std::string() : fehler;
+  if (!plat::files::schreibe_an_ort(kBriefHtml, alles).ok())
+    return plat::fehler(plat::FehlerArt::Schreiben, fehler);
+  return {};
 }
 
 // Converts the letter to PDF, waits for it and shows it. True when the clerk
@@ -229,13 +232,13 @@ bool zeigen(const std::string& dokument) {
 }  // namespace
 
 bool letters::html_brief(const layout::Dokumentparameter& p) {
-  if (fall::geloescht_gemeldet()) return false;
+  if (!plat::ui::gelungen(fall::nicht_geloescht())) return false;
   if (!brief_frei()) return false;
   const std::string dokument = brief_dokument(seite_fuer(p));
   const std::optional<std::string> html = als_1252(dokument);
   if (!html) return false;
-  if (const std::string fehler = schreibe_an_ort(*html); !fehler.empty()) {
-    meldung(fehler);
+  if (const plat::Erfolg e = schreibe_an_ort(*html); !e) {
+    meldung(e.meldung());
     return false;
   }
   // A letter the clerk could not see is not noted as written.

@@ -83,7 +83,7 @@ class HtmlBriefTest : public ::testing::Test {
       if (*fertig || jetzt - start < nach || fs::file_size(html_pfad(), ec) == 0) return;
       if (rec_.warte("writer", 1).empty()) return;
       bt::test::schreibe_bytes(pdf_pfad(), "%PDF-1.7 neu");
-      plat::files::setze_aenderungszeit(pdf_pfad(), jetzt);
+      ASSERT_TRUE(plat::files::setze_aenderungszeit(pdf_pfad(), jetzt));
       *fertig = true;
     };
   }
@@ -345,7 +345,7 @@ TEST_F(HtmlBriefTest, ConvertingShowingOrEditing) {
     for (auto p : f.fehlt) fs::remove(plat::files::host_pfad(p));
     // An older PDF from the same second, just before the start.
     bt::test::schreibe_bytes(pdf_pfad(), "%PDF-1.7 alt");
-    plat::files::setze_aenderungszeit(pdf_pfad(), uhr_.jetzt() - milliseconds(300));
+    ASSERT_TRUE(plat::files::setze_aenderungszeit(pdf_pfad(), uhr_.jetzt() - milliseconds(300)));
     uhr_.nach_schlaf = nullptr;
     if (f.konvertiert) konverter(milliseconds(1200));
     fall_.benutzer().leere_protokoll();
@@ -396,7 +396,7 @@ TEST_F(HtmlBriefTest, ALetterIsNotedOnlyWhenShown) {
     rec_.installiere(office::kWriter, "writer", f.ctrl || f.programm_ok ? "" : "exit 1");
     rec_.installiere(office::kReaderDC, "readerdc", f.programm_ok ? "" : "exit 1");
     bt::test::schreibe_bytes(pdf_pfad(), "%PDF-1.7 alt");
-    plat::files::setze_aenderungszeit(pdf_pfad(), uhr_.jetzt() - milliseconds(300));
+    ASSERT_TRUE(plat::files::setze_aenderungszeit(pdf_pfad(), uhr_.jetzt() - milliseconds(300)));
     uhr_.nach_schlaf = nullptr;
     if (f.ctrl) konverter(milliseconds(1200));
     fall_.setze_fall("notiz", Value(""));

@@ -60,10 +60,10 @@ std::string Abtastlauf::grund() {
 }
 
 void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage* vorlage,
-                  std::size_t stelle, bool zeigen, bool grund_immer) {
+                  std::size_t stelle, bool zeigen, bool grund_immer, Befundart art) {
   std::string text = "Fehler bei der Variablen:" + ausdruck;
   if (vorlage) {
-    vorlage->befund(stelle, grund);
+    vorlage->befund(stelle, grund, art);
     if (!vorlage->meldungen) return;
     text += "\r\n" + vorlage->ort(stelle) + ": " + grund;
   } else if (grund_immer) {
@@ -207,7 +207,7 @@ class Abtastung {
                    true);
       durchgegangen_gemeldet_ = true;
     } else if (a.art == Ausgang::kFehler && !a.grund.empty()) {
-      melde_fehler(a.ausdruck, a.grund, vorlage_, ursprung);
+      melde_fehler(a.ausdruck, a.grund, vorlage_, ursprung, true, false, a.grundart);
     }
   }
 

@@ -46,6 +46,7 @@ struct Ausgang {
   // kFehler: the expression the message names, and what is wrong with it.
   std::string ausdruck;
   std::string grund;
+  Befundart grundart = Befundart::Sonstiges;  // the kind of `grund`
 };
 
 // The caller's side of a scan.
@@ -85,10 +86,11 @@ std::string abtasten(std::string_view text, std::initializer_list<std::string_vi
 // Shows the message for a faulty placeholder ("Fehler bei der Variablen:" +
 // `ausdruck`), unless `zeigen` is false, and with `vorlage` records the
 // finding at index `stelle` of its text and says there where it stands and
-// what is wrong (`grund`); without one the message says what is wrong only
-// when `grund_immer` is set.
+// what is wrong (`grund`, of the kind `art`); without one the message says
+// what is wrong only when `grund_immer` is set.
 void melde_fehler(const std::string& ausdruck, const std::string& grund, Vorlage* vorlage,
-                  std::size_t stelle, bool zeigen = true, bool grund_immer = false);
+                  std::size_t stelle, bool zeigen = true, bool grund_immer = false,
+                  Befundart art = Befundart::Sonstiges);
 
 // A placeholder that came out of a value (a field, a variable, a function's
 // result: re-reading depth above 0) is read as data: its functions may

@@ -21,7 +21,12 @@ class Ersetzung final : public placeholders::Leser {
     placeholders::Ersatz e = placeholders::ersetze_platzhalter(text, p, finde);
     ausdruck_ = std::move(e.analysiert);
     if (e.fehler)
-      return {placeholders::Ausgang::kFehler, e.bis, {}, std::move(e.ausdruck), std::move(e.grund)};
+      return {placeholders::Ausgang::kFehler,
+              e.bis,
+              {},
+              std::move(e.ausdruck),
+              std::move(e.grund),
+              e.art};
     return {placeholders::Ausgang::kWert, e.bis, std::move(e.text), {}, {}};
   }
 

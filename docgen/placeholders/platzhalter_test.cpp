@@ -149,33 +149,46 @@ TEST_F(Platzhalter, FehlerhafteSindMitZeileSpalteUndGrundGemeldet) {
     const char* vorlage;
     const char* erwartet;
     std::vector<std::string> befunde;  // "Zeile 1, Spalte 6: ..."
+    std::vector<placeholders::Befundart> arten;
   };
+  using A = placeholders::Befundart;
   const std::vector<Pruefung> faelle = {
       {"Name $(1->nmae) und $(TRIM(1->name)) ",
        "Name X X X X X und Musterfrau ",
-       {"Zeile 1, Spalte 6: Feld nicht vorhanden: 1->nmae"}},
+       {"Zeile 1, Spalte 6: Feld nicht vorhanden: 1->nmae"},
+       {A::Name}},
       {"A\r\n  $(cGibtEsNicht) $(Fehlt()) ",
        "A\r\n  X X X X X X X X X X ",
        {"Zeile 2, Spalte 3: Variable nicht vorhanden: cGibtEsNicht",
-        "Zeile 2, Spalte 19: Funktion nicht vorhanden: Fehlt"}},
+        "Zeile 2, Spalte 19: Funktion nicht vorhanden: Fehlt"},
+       {A::Name, A::Name}},
       // The blank after ")" is missing: the line break stays, the next placeholder counts.
       {"$(TRIM(1->name))\r\n$(cOrt) ",
        "X X X X X\r\nHamburg ",
        {"Zeile 1, Spalte 1: Nach der schlie\xE1"
-        "enden Klammer \")\" fehlt das Leerzeichen."}},
+        "enden Klammer \")\" fehlt das Leerzeichen."},
+       {A::Ende}},
       // The ")" is missing: what the grammar replaces (up to the first blank) goes.
       {"$(1->name\tStadt $(cOrt) ",
        "X X X X X Hamburg ",
        {"Zeile 1, Spalte 1: Die schlie\xE1"
-        "ende Klammer \")\" des Platzhalters fehlt."}},
+        "ende Klammer \")\" des Platzhalters fehlt."},
+       {A::Ende}},
       {"Ende $(cOrt)",
        "Ende X X X X X",
        {"Zeile 1, Spalte 6: Nach der schlie\xE1"
-        "enden Klammer \")\" fehlt das Leerzeichen."}},
+        "enden Klammer \")\" fehlt das Leerzeichen."},
+       {A::Ende}},
+      {"$(1+) und $(1/0) ",
+       "X X X X X und X X X X X ",
+       {"Zeile 1, Spalte 1: Syntaxfehler an Spalte 4: unerwartetes ')'",
+        "Zeile 1, Spalte 11: Division durch Null"},
+       {A::Syntax, A::Auswertung}},
       // In a value that is read again: placed at the template's placeholder.
       {"x\r\n $(cFalsch) ",
        "x\r\n A X X X X X ",
-       {"Zeile 2, Spalte 2: Variable nicht vorhanden: cNichts"}},
+       {"Zeile 2, Spalte 2: Variable nicht vorhanden: cNichts"},
+       {A::Name}},
   };
   fall_.setze_variable("cFalsch", "A $(cNichts) ");
   for (const auto& f : faelle) {
@@ -183,10 +196,14 @@ TEST_F(Platzhalter, FehlerhafteSindMitZeileSpalteUndGrundGemeldet) {
     placeholders::Vorlage v("C:\\Daten\\F\\Brief.txt", f.vorlage);
     EXPECT_EQ(placeholders::ersetze(f.vorlage, &v), f.erwartet) << f.vorlage;
     std::vector<std::string> befunde;
-    for (const auto& b : v.befunde())
+    std::vector<placeholders::Befundart> arten;
+    for (const auto& b : v.befunde()) {
       befunde.push_back("Zeile " + std::to_string(b.zeile) + ", Spalte " +
                         std::to_string(b.spalte) + ": " + b.text);
+      arten.push_back(b.art);
+    }
     EXPECT_EQ(befunde, f.befunde) << f.vorlage;
+    EXPECT_EQ(arten, f.arten) << f.vorlage;
     // One message box each, naming the template and the place.
     const auto m = meldungen();
     ASSERT_EQ(m.size(), f.befunde.size()) << f.vorlage;

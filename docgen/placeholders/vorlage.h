@@ -14,13 +14,29 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expr/fehler.h"
+
 namespace docgen::placeholders {
+
+// What kind of fault a finding names, for the code that treats them apart
+// (the template check names no names in a placeholder it could not read).
+enum class Befundart {
+  Sonstiges,   // anything else: a file, a font, a placeholder that runs away
+  Ende,        // the placeholder's ")" or the blank after it is missing
+  Syntax,      // its expression is no valid expression
+  Name,        // a variable, field or function it names is not there
+  Auswertung,  // finding its value failed
+};
+
+// The kind of finding for an error of an expression.
+Befundart befundart(plat::expr::Ausdrucksfehler art);
 
 // One finding: where (from 1) and what is wrong (program text).
 struct Befund {
   std::size_t zeile = 0;
   std::size_t spalte = 0;
   std::string text;
+  Befundart art = Befundart::Sonstiges;
 };
 
 class Vorlage {
@@ -35,7 +51,7 @@ class Vorlage {
   std::string ort(std::size_t stelle) const;
 
   // Records a finding at index `stelle` of the text.
-  void befund(std::size_t stelle, std::string text);
+  void befund(std::size_t stelle, std::string text, Befundart art = Befundart::Sonstiges);
   const std::vector<Befund>& befunde() const { return befunde_; }
 
   // Show each finding in a message box as it is made (the drivers), or only

@@ -73,7 +73,7 @@ Wert wert(const Zerlegung& z) {
   const std::string geprueft = ausdruck();
   const plat::expr::Typpruefung p = plat::expr::typ_pruefen_begruendet(geprueft);
   if (std::string_view("UE").find(p.typ) != std::string_view::npos)
-    return {true, {}, p.grund, geprueft};
+    return {true, {}, p.grund, geprueft, befundart(p.art)};
 
   // IIF: its result is the expression text to use.
   if (gross850(ausdruck().substr(0, 3)) == "IIF") {
@@ -81,7 +81,7 @@ Wert wert(const Zerlegung& z) {
     if (neu.ist_text()) rt::setze_variable("cVariable", neu);
   }
 
-  return {false, getypter_wert(z.spalte, z.laenge), {}, {}};
+  return {false, getypter_wert(z.spalte, z.laenge), {}, {}, {}};
 }
 
 std::string getypter_wert(bool spalte, std::size_t laenge) {

@@ -186,10 +186,12 @@ Ersatz ersetze_platzhalter(std::string_view text, std::size_t p, const Finder& f
   e.fehler = true;
   e.ausdruck = std::move(w.ausdruck);
   e.grund = std::move(w.grund);
+  e.art = w.art;
   const std::size_t zu = finde(") ", p);
   if (auto f = fehlendes_ende(text, p, zu == npos ? text.size() : zu + 1, zu != npos, e.bis)) {
     if (f->geschnitten) e.ausdruck = std::string(text.substr(p + 1, f->bis - p - 1));
     e.grund = std::move(f->grund);
+    e.art = Befundart::Ende;
     e.bis = f->bis;
   }
   return e;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "docgen/placeholders/vorlage.h"
+
 namespace docgen::placeholders {
 
 // Finds `muster` at or after `ab` in the text under analysis; npos when absent.
@@ -30,9 +32,10 @@ Zerlegung zerlege(std::string_view text, std::size_t p, const Finder& finde);
 // The value of an analysed placeholder, or what is wrong with it.
 struct Wert {
   bool fehler = false;
-  std::string text;      // the value text
-  std::string grund;     // a faulty placeholder: the cause the type check gave
-  std::string ausdruck;  // a faulty placeholder: the expression as checked
+  std::string text;                      // the value text
+  std::string grund;                     // a faulty placeholder: the cause the type check gave
+  std::string ausdruck;                  // a faulty placeholder: the expression as checked
+  Befundart art = Befundart::Sonstiges;  // and the kind of that cause
 };
 
 // The value text of an analysed placeholder (type check, IIF, evaluation and
@@ -55,7 +58,7 @@ Wert wert(const Zerlegung& z);
 struct FehlendesEnde {
   std::size_t bis = 0;
   std::size_t ende = 0;
-  std::string grund;
+  std::string grund;  // of the kind Befundart::Ende
   bool geschnitten = false;
 };
 std::optional<FehlendesEnde> fehlendes_ende(std::string_view text, std::size_t p,
@@ -70,6 +73,7 @@ struct Ersatz {
   std::string text;      // the value
   std::string ausdruck;  // named in the message of a faulty placeholder
   std::string grund;
+  Befundart art = Befundart::Sonstiges;  // the kind of `grund`
   std::size_t bis = 0;
   std::string analysiert;  // the expression text as the analysis cut it
 };

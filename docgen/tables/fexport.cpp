@@ -68,8 +68,8 @@ std::string export_text(char typ, const Value& v) {
 // The export folder; creating it is synchronous here, so nothing to wait for.
 void lege_ordner_an(const std::string& ordner) {
   if (!plat::files::ordner_existiert(ordner)) {
-    const std::string fehler = plat::files::erstelle_ordner(ordner, true);
-    if (!fehler.empty()) throw plat::rt::Laufzeitfehler(fehler);
+    if (plat::Erfolg e = plat::files::erstelle_ordner(ordner, true); !e)
+      throw plat::rt::Laufzeitfehler(e.meldung());
   }
 }
 

@@ -46,10 +46,10 @@ fs::path ziel(const fs::path& datei, const std::optional<fs::path>& aus, const f
 }
 
 int schreibe(const fs::path& z, const std::string& pdf) {
-  const std::string fehler = plat::files::schreibe_host_datei_atomar(z, pdf);
-  if (!fehler.empty()) {
+  const plat::Erfolg geschrieben = plat::files::schreibe_host_datei_atomar(z, pdf);
+  if (!geschrieben) {
     std::cerr << "xrechnung: "
-              << plat::text::convert_lossy(fehler, plat::text::CodePage::Cp850,
+              << plat::text::convert_lossy(geschrieben.meldung(), plat::text::CodePage::Cp850,
                                            plat::text::CodePage::Utf8)
               << "\n";
     return 2;

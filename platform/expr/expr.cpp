@@ -53,6 +53,13 @@ std::string syntax_text(const SyntaxFehler& f) {
   return "Syntaxfehler an Spalte " + std::to_string(f.spalte) + ": " + f.grund;
 }
 
+// A syntax error met while evaluating: a run-time error like any other, but
+// its kind stays known to the error handling.
+class SyntaxAbbruch : public rt::Laufzeitfehler {
+ public:
+  explicit SyntaxAbbruch(const SyntaxFehler& f) : rt::Laufzeitfehler(syntax_text(f)) {}
+};
+
 // --- Nesting and the error funnel --------------------------------------------
 
 int g_tiefe = 0;
@@ -89,6 +96,7 @@ Value geschuetzt(std::string_view ausdruck, const std::function<Value()>& f) {
   Verschachtelung v;
   if (!v.aussen()) return f();
   std::string ursache;
+  Ausdrucksfehler art = Ausdrucksfehler::Auswertung;
   try {
     return f();
   } catch (const AuswertungAbbruch&) {
@@ -96,6 +104,12 @@ Value geschuetzt(std::string_view ausdruck, const std::function<Value()>& f) {
   } catch (const rt::SchreibVerbot&) {
     // Not an error of the expression: whoever set the guard reports it.
     throw;
+  } catch (const SyntaxAbbruch& e) {
+    ursache = e.what();
+    art = Ausdrucksfehler::Syntax;
+  } catch (const rt::NameUndefiniert& e) {
+    ursache = e.what();
+    art = Ausdrucksfehler::Name;
   } catch (const std::bad_alloc&) {
     ursache = plat::text::cp850("Speicher erschöpft");
   } catch (const std::bad_variant_access&) {
@@ -106,7 +120,7 @@ Value geschuetzt(std::string_view ausdruck, const std::function<Value()>& f) {
     ursache = "Unbekannter Fehler";
   }
   fehler_melden(ausdruck, ursache);
-  throw AuswertungAbbruch(std::string(ausdruck), ursache);
+  throw AuswertungAbbruch(std::string(ausdruck), ursache, art);
 }
 
 Value fuehre_aus(const std::shared_ptr<const BlockRumpf>& r, const std::vector<Value>& args) {
@@ -130,14 +144,14 @@ Typpruefung typ_pruefen_begruendet(std::string_view text) noexcept {
   try {
     eingebaute_sicherstellen();
     const auto g = hole(text);
-    if (g->fehler.spalte != 0) return {"UE", syntax_text(g->fehler)};
+    if (g->fehler.spalte != 0) return {"UE", syntax_text(g->fehler), Ausdrucksfehler::Syntax};
     intern::PruefModus p;
     intern::Verschachtelung v;
     const Value w = g->knoten->wert();
     if (w.ist_text() && g->knoten->feld_typ() == 'M') return {"M", ""};
     return {std::string(1, w.typ_buchstabe()), ""};
   } catch (const rt::NameUndefiniert& f) {
-    return {"U", f.what()};
+    return {"U", f.what(), Ausdrucksfehler::Name};
   } catch (const std::exception& f) {
     return {"UE", f.what()};
   } catch (...) {
@@ -165,7 +179,7 @@ Value auswerten(std::string_view text) {
   eingebaute_sicherstellen();
   const auto g = hole(text);
   return intern::geschuetzt(text, [&]() -> Value {
-    if (g->fehler.spalte != 0) throw rt::Laufzeitfehler(syntax_text(g->fehler));
+    if (g->fehler.spalte != 0) throw SyntaxAbbruch(g->fehler);
     return g->knoten->wert();
   });
 }
@@ -174,7 +188,7 @@ Value block_kompilieren(std::string_view text) {
   eingebaute_sicherstellen();
   const auto g = hole(text);
   return intern::geschuetzt(text, [&]() -> Value {
-    if (g->fehler.spalte != 0) throw rt::Laufzeitfehler(syntax_text(g->fehler));
+    if (g->fehler.spalte != 0) throw SyntaxAbbruch(g->fehler);
     if (!dynamic_cast<const BlockLiteral*>(g->knoten.get()))
       throw rt::Laufzeitfehler("Kein Codeblock: erwartet wird {|...| ...}");
     return g->knoten->wert();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expr/fehler.h"
 #include "platform/runtime/value.h"
 
 namespace plat::expr {
@@ -14,17 +15,19 @@ namespace plat::expr {
 // "U" when a name in `text` is undefined, "UE" when it is no valid expression
 // (or finding its value fails), otherwise the type letter of its value
 // ("C", "M" for memo fields, "N", "D", "L", "A", "O", "B"). Never throws.
-std::string typ_pruefen(std::string_view text) noexcept;
+[[nodiscard]] std::string typ_pruefen(std::string_view text) noexcept;
 
 // typ_pruefen with its cause: for "U" the name that is missing ("Feld nicht
 // vorhanden: 1->nmae", "Variable nicht vorhanden: cX", "Funktion nicht
 // vorhanden: F"), for "UE" the syntax error with its column or the error the
-// evaluation met; empty for a valid expression. Never throws.
+// evaluation met; empty for a valid expression. `art` tells these apart when
+// there is a `grund`. Never throws.
 struct Typpruefung {
   std::string typ;
   std::string grund;
+  Ausdrucksfehler art = Ausdrucksfehler::Auswertung;
 };
-Typpruefung typ_pruefen_begruendet(std::string_view text) noexcept;
+[[nodiscard]] Typpruefung typ_pruefen_begruendet(std::string_view text) noexcept;
 
 // Checks `text` without evaluating it: its syntax, and that every variable is
 // visible (or in `bekannt`, upper case), every field of a work area open and
@@ -33,7 +36,8 @@ Typpruefung typ_pruefen_begruendet(std::string_view text) noexcept;
 // them. Returns the causes in the words of typ_pruefen_begruendet; empty when
 // all is well. A name built at run time ("&name", "(ausdruck)->feld") is not
 // checked.
-std::vector<std::string> namen_pruefen(std::string_view text, std::set<std::string>& bekannt);
+[[nodiscard]] std::vector<std::string> namen_pruefen(std::string_view text,
+                                                     std::set<std::string>& bekannt);
 
 // Evaluates `text` anew (functions named in it run again). An error while
 // evaluating (a syntax error included) goes to the platform's error handling
@@ -53,7 +57,7 @@ rt::Value block_ausfuehren(const rt::Value& block, const std::vector<rt::Value>&
 
 // "" when `text` is a valid expression, else the cause with the column, as
 // "Syntaxfehler an Spalte 7: ...".
-std::string syntax_pruefen(std::string_view text);
+[[nodiscard]] std::string syntax_pruefen(std::string_view text);
 
 // Replaces "&name" by the text value of the named variable. The name ends at
 // the first character that cannot belong to a name; "&name" stays as written

@@ -263,19 +263,22 @@ TEST_F(ExprTest, TypeCheckGivesItsCause) {
     const char* ausdruck;
     const char* typ;
     const char* grund;
+    expr::Ausdrucksfehler art;
   } faelle[] = {
-      {"TRIM(1->name)", "C", ""},
-      {"cGibtEsNicht", "U", "Variable nicht vorhanden: cGibtEsNicht"},
-      {"1->nmae", "U", "Feld nicht vorhanden: 1->nmae"},
-      {"7->name", "U", "Arbeitsbereich nicht belegt: 7"},
-      {"GibtEsNicht()", "U", "Funktion nicht vorhanden: GibtEsNicht"},
-      {"1 +", "UE", "Syntaxfehler an Spalte 4: Ausdruck unvollst\x84ndig"},
-      {"1/0", "UE", "Division durch Null"},
+      {"TRIM(1->name)", "C", "", expr::Ausdrucksfehler::Auswertung},
+      {"cGibtEsNicht", "U", "Variable nicht vorhanden: cGibtEsNicht", expr::Ausdrucksfehler::Name},
+      {"1->nmae", "U", "Feld nicht vorhanden: 1->nmae", expr::Ausdrucksfehler::Name},
+      {"7->name", "U", "Arbeitsbereich nicht belegt: 7", expr::Ausdrucksfehler::Name},
+      {"GibtEsNicht()", "U", "Funktion nicht vorhanden: GibtEsNicht", expr::Ausdrucksfehler::Name},
+      {"1 +", "UE", "Syntaxfehler an Spalte 4: Ausdruck unvollst\x84ndig",
+       expr::Ausdrucksfehler::Syntax},
+      {"1/0", "UE", "Division durch Null", expr::Ausdrucksfehler::Auswertung},
   };
   for (const auto& f : faelle) {
     const expr::Typpruefung p = expr::typ_pruefen_begruendet(f.ausdruck);
     EXPECT_EQ(p.typ, f.typ) << f.ausdruck;
     EXPECT_EQ(p.grund, f.grund) << f.ausdruck;
+    EXPECT_EQ(p.art, f.art) << f.ausdruck;
   }
 }
 
@@ -348,6 +351,21 @@ TEST_F(ExprTest, EvaluationErrorIsShownLoggedAndEndsTheHostCall) {
   std::getline(in, z2);
   EXPECT_EQ(z1, "09.03.2024 14:30:00 Fehler im Ausdruck: nV / 0 | Division durch Null");
   EXPECT_NE(z2.find("Syntaxfehler an Spalte 5"), std::string::npos);
+}
+
+TEST_F(ExprTest, TheEndOfAnEvaluationCarriesTheKindOfItsError) {
+  const auto art = [](const char* ausdruck) {
+    try {
+      auswerten(ausdruck);
+    } catch (const expr::AuswertungAbbruch& a) {
+      return a.art();
+    }
+    ADD_FAILURE() << ausdruck << " did not fail";
+    return expr::Ausdrucksfehler::Auswertung;
+  };
+  EXPECT_EQ(art("1 + "), expr::Ausdrucksfehler::Syntax);
+  EXPECT_EQ(art("cGibtEsNicht + 1"), expr::Ausdrucksfehler::Name);
+  EXPECT_EQ(art("nV / 0"), expr::Ausdrucksfehler::Auswertung);
 }
 
 TEST_F(ExprTest, NestedEvaluationErrorIsReportedOnceByTheOutermost) {

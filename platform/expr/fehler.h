@@ -11,19 +11,30 @@
 
 namespace plat::expr {
 
+// What kind of error an expression met; code that treats them differently
+// (the template check) decides by it.
+enum class Ausdrucksfehler {
+  Syntax,      // the text is no valid expression
+  Name,        // a variable, field, work area or function that is not there
+  Auswertung,  // finding its value failed (a wrong type, a division by zero, ...)
+};
+
 // Thrown after an error was shown and logged. Host entries catch it and return
 // their neutral value; nothing else should catch it.
 class AuswertungAbbruch : public std::exception {
  public:
-  AuswertungAbbruch(std::string ausdruck, std::string ursache)
-      : ausdruck_(std::move(ausdruck)), ursache_(std::move(ursache)) {}
+  AuswertungAbbruch(std::string ausdruck, std::string ursache,
+                    Ausdrucksfehler art = Ausdrucksfehler::Auswertung)
+      : ausdruck_(std::move(ausdruck)), ursache_(std::move(ursache)), art_(art) {}
   const char* what() const noexcept override { return ursache_.c_str(); }
   const std::string& ausdruck() const { return ausdruck_; }
   const std::string& ursache() const { return ursache_; }
+  Ausdrucksfehler art() const { return art_; }
 
  private:
   std::string ausdruck_;
   std::string ursache_;
+  Ausdrucksfehler art_;
 };
 
 // The error log file; errors are appended to it. An empty path (the default)

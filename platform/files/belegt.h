@@ -10,6 +10,6 @@ namespace plat::files {
 // reading, another open of it (in this or another process) holds an OS lock
 // on any part of it (fcntl), or LibreOffice's lock file ".~lock.NAME#" lies
 // beside it. A file that does not exist is not in use.
-bool in_benutzung(std::string_view windows_pfad);
+[[nodiscard]] bool in_benutzung(std::string_view windows_pfad);
 
 }  // namespace plat::files

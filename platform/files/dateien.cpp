@@ -54,6 +54,13 @@ std::string grund(int fehler) {
   }
 }
 
+// A failed call as the result of a function of this file: `kopf` names what
+// failed, the reason follows.
+Fehler misslungen(const std::string& kopf, int fehler) {
+  const bool fehlt = fehler == ENOENT || fehler == ENOTDIR;
+  return plat::fehler(fehlt ? FehlerArt::Fehlt : FehlerArt::Schreiben, kopf + grund(fehler));
+}
+
 bool schreibe_alles(int fd, std::string_view inhalt) {
   const char* p = inhalt.data();
   std::size_t rest = inhalt.size();
@@ -81,10 +88,10 @@ bool ordner_existiert(std::string_view windows_pfad) {
   return fs::is_directory(host_pfad(windows_pfad), ec);
 }
 
-std::string erstelle_ordner(std::string_view windows_pfad, bool mit_uebergeordneten) {
+Erfolg erstelle_ordner(std::string_view windows_pfad, bool mit_uebergeordneten) {
   const fs::path p = host_pfad(windows_pfad);
   std::error_code ec;
-  if (fs::is_directory(p, ec)) return "";
+  if (fs::is_directory(p, ec)) return {};
   if (mit_uebergeordneten) {
     fs::create_directories(p, ec);
   } else {
@@ -92,22 +99,22 @@ std::string erstelle_ordner(std::string_view windows_pfad, bool mit_uebergeordne
   }
   if (ec || !fs::is_directory(p)) {
     const int e = ec ? ec.value() : EEXIST;
-    return "Der Ordner " + std::string(windows_pfad) + " konnte nicht angelegt werden. " + grund(e);
+    return misslungen("Der Ordner " + std::string(windows_pfad) + " konnte nicht angelegt werden. ",
+                      e);
   }
-  return "";
+  return {};
 }
 
 namespace {
 
 // Writes `ziel` as schreibe_host_datei_atomar does; a failure names the file
 // as `gezeigt` (program text).
-std::string schreibe_atomar(const fs::path& ziel, std::string_view inhalt,
-                            const std::string& gezeigt) {
+Erfolg schreibe_atomar(const fs::path& ziel, std::string_view inhalt, const std::string& gezeigt) {
   const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
   const std::string kopf = "Die Datei " + gezeigt + " konnte nicht geschrieben werden. ";
 
   std::error_code ec;
-  if (fs::is_directory(ziel, ec)) return kopf + grund(EISDIR);
+  if (fs::is_directory(ziel, ec)) return misslungen(kopf, EISDIR);
 
   // A hidden name beside the target; appended piece by piece, because GCC 12
   // at -O3 warns falsely (-Wrestrict) about "." + std::string&&.
@@ -116,7 +123,7 @@ std::string schreibe_atomar(const fs::path& ziel, std::string_view inhalt,
   name += ".neu-XXXXXX";
   std::string vorlage = (ordner / name).string();
   int fd = ::mkstemp(vorlage.data());
-  if (fd < 0) return kopf + grund(errno);
+  if (fd < 0) return misslungen(kopf, errno);
 
   // The new file gets the rights of the file it replaces, else the usual ones.
   struct stat alt {};
@@ -128,7 +135,7 @@ std::string schreibe_atomar(const fs::path& ziel, std::string_view inhalt,
   if (fehler == 0 && ::rename(vorlage.c_str(), ziel.c_str()) != 0) fehler = errno;
   if (fehler != 0) {
     ::unlink(vorlage.c_str());
-    return kopf + grund(fehler);
+    return misslungen(kopf, fehler);
   }
   // Make the rename itself durable.
   int dfd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY);
@@ -136,17 +143,17 @@ std::string schreibe_atomar(const fs::path& ziel, std::string_view inhalt,
     ::fsync(dfd);
     ::close(dfd);
   }
-  return "";
+  return {};
 }
 
 }  // namespace
 
-std::string schreibe_datei_atomar(std::string_view windows_pfad, std::string_view inhalt) {
+Erfolg schreibe_datei_atomar(std::string_view windows_pfad, std::string_view inhalt) {
   // The message names the path as the office knows it, not the host folder.
   return schreibe_atomar(host_pfad(windows_pfad), inhalt, std::string(windows_pfad));
 }
 
-std::string schreibe_host_datei_atomar(const fs::path& ziel, std::string_view inhalt) {
+Erfolg schreibe_host_datei_atomar(const fs::path& ziel, std::string_view inhalt) {
   return schreibe_atomar(ziel, inhalt, anzeige(ziel));
 }
 
@@ -174,14 +181,16 @@ std::optional<std::string> lies_anfang(std::string_view windows_pfad, std::size_
   return inhalt;
 }
 
-std::string lege_datei_an(std::string_view windows_pfad) {
+Erfolg lege_datei_an(std::string_view windows_pfad) {
   const fs::path p = host_pfad(windows_pfad);
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0)
-    return "Die Datei " + std::string(windows_pfad) + " konnte nicht angelegt werden. " +
-           grund(errno);
+  if (fd < 0) {
+    const int e = errno;  // before the message is built
+    return misslungen("Die Datei " + std::string(windows_pfad) + " konnte nicht angelegt werden. ",
+                      e);
+  }
   ::close(fd);
-  return "";
+  return {};
 }
 
 std::optional<std::uintmax_t> dateigroesse(std::string_view windows_pfad) {
@@ -191,15 +200,16 @@ std::optional<std::uintmax_t> dateigroesse(std::string_view windows_pfad) {
   return n;
 }
 
-std::string schreibe_an_ort(std::string_view windows_pfad, std::string_view inhalt) {
+Erfolg schreibe_an_ort(std::string_view windows_pfad, std::string_view inhalt) {
   const fs::path p = host_pfad(windows_pfad);
   const std::string kopf =
       "Die Datei " + std::string(windows_pfad) + " konnte nicht geschrieben werden. ";
   const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return kopf + grund(errno);
+  if (fd < 0) return misslungen(kopf, errno);
   int fehler = schreibe_alles(fd, inhalt) ? 0 : errno;
   if (::close(fd) != 0 && fehler == 0) fehler = errno;
-  return fehler == 0 ? "" : kopf + grund(fehler);
+  if (fehler != 0) return misslungen(kopf, fehler);
+  return {};
 }
 
 }  // namespace plat::files

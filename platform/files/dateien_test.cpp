@@ -38,13 +38,14 @@ class DateienTest : public ::testing::Test {
 };
 
 TEST_F(DateienTest, AtomicWriteReplacesWholeFileKeepsRightsAndLeavesNothingBeside) {
-  EXPECT_EQ(schreibe_datei_atomar("C:\\basis\\R1_zug.xml", std::string("erst\0x", 6)), "");
+  EXPECT_TRUE(schreibe_datei_atomar("C:\\basis\\R1_zug.xml", std::string("erst\0x", 6)).ok());
   EXPECT_EQ(inhalt(c_ / "Basis/R1_zug.xml"), std::string("erst\0x", 6));
   EXPECT_TRUE(datei_existiert("c:\\BASIS\\r1_ZUG.xml"));
   EXPECT_FALSE(ordner_existiert("c:\\BASIS\\r1_ZUG.xml"));
 
   fs::permissions(c_ / "Basis/R1_zug.xml", fs::perms(0640));
-  EXPECT_EQ(schreibe_datei_atomar("C:\\Basis\\r1_zug.XML", "zweit"), "");  // same file, other case
+  EXPECT_TRUE(
+      schreibe_datei_atomar("C:\\Basis\\r1_zug.XML", "zweit").ok());  // same file, other case
   EXPECT_EQ(inhalt(c_ / "Basis/R1_zug.xml"), "zweit");
   EXPECT_EQ(fs::status(c_ / "Basis/R1_zug.xml").permissions(), fs::perms(0640));
   EXPECT_EQ(eintraege(c_ / "Basis"), 1);
@@ -53,7 +54,10 @@ TEST_F(DateienTest, AtomicWriteReplacesWholeFileKeepsRightsAndLeavesNothingBesid
 }
 
 TEST_F(DateienTest, FailedWritesSayWhereAndWhyAndLeaveNoFile) {
-  std::string fehler = schreibe_datei_atomar("C:\\Fehlt\\R1_zug.xml", "x");
+  const plat::Erfolg fehlt = schreibe_datei_atomar("C:\\Fehlt\\R1_zug.xml", "x");
+  ASSERT_FALSE(fehlt.ok());
+  EXPECT_EQ(fehlt.art(), plat::FehlerArt::Fehlt);
+  std::string fehler = fehlt.meldung();
   // The path as the office knows it, not the host folder it maps to.
   EXPECT_NE(fehler.find("C:\\Fehlt\\R1_zug.xml"), std::string::npos) << fehler;
   EXPECT_EQ(fehler.find(c_.string()), std::string::npos) << fehler;
@@ -61,45 +65,47 @@ TEST_F(DateienTest, FailedWritesSayWhereAndWhyAndLeaveNoFile) {
   EXPECT_FALSE(fs::exists(c_ / "Fehlt"));
 
   fs::create_directories(c_ / "Basis/Ordner");
-  EXPECT_NE(schreibe_datei_atomar("C:\\Basis\\Ordner", "x"), "");
+  EXPECT_FALSE(schreibe_datei_atomar("C:\\Basis\\Ordner", "x").ok());
   EXPECT_TRUE(fs::is_directory(c_ / "Basis/Ordner"));
 
   if (::geteuid() != 0) {  // root may write anywhere
     fs::permissions(c_ / "Basis", fs::perms(0555));
-    fehler = schreibe_datei_atomar("C:\\Basis\\R2_zug.xml", "x");
-    EXPECT_NE(fehler.find("Berechtigung"), std::string::npos) << fehler;
+    const plat::Erfolg verwehrt = schreibe_datei_atomar("C:\\Basis\\R2_zug.xml", "x");
+    ASSERT_FALSE(verwehrt.ok());
+    EXPECT_EQ(verwehrt.art(), plat::FehlerArt::Schreiben);
+    EXPECT_NE(verwehrt.meldung().find("Berechtigung"), std::string::npos) << verwehrt.meldung();
     fs::permissions(c_ / "Basis", fs::perms(0755));
     EXPECT_FALSE(fs::exists(c_ / "Basis/R2_zug.xml"));
   }
 }
 
 TEST_F(DateienTest, FolderCreationWithAndWithoutParents) {
-  EXPECT_EQ(erstelle_ordner("C:\\basis\\R17", false), "");
+  EXPECT_TRUE(erstelle_ordner("C:\\basis\\R17", false).ok());
   EXPECT_TRUE(fs::is_directory(c_ / "Basis/R17"));
-  EXPECT_EQ(erstelle_ordner("C:\\BASIS\\r17", false), "");  // exists already: fine
+  EXPECT_TRUE(erstelle_ordner("C:\\BASIS\\r17", false).ok());  // exists already: fine
 
-  std::string fehler = erstelle_ordner("C:\\Neu\\R18", false);
+  const std::string fehler = erstelle_ordner("C:\\Neu\\R18", false).meldung();
   EXPECT_NE(fehler.find("konnte nicht angelegt werden"), std::string::npos) << fehler;
   EXPECT_FALSE(fs::exists(c_ / "Neu"));
 
-  EXPECT_EQ(erstelle_ordner("C:\\Neu\\R18"), "");
+  EXPECT_TRUE(erstelle_ordner("C:\\Neu\\R18").ok());
   EXPECT_TRUE(ordner_existiert("c:\\neu\\r18"));
 
   std::ofstream(c_ / "Basis/datei") << "x";
-  EXPECT_NE(erstelle_ordner("C:\\Basis\\datei", false), "");
+  EXPECT_FALSE(erstelle_ordner("C:\\Basis\\datei", false).ok());
 }
 
 // A file rewritten in place stays the same file and keeps what the shorter
 // content does not reach; a missing file or folder is an error with the path.
 TEST_F(DateienTest, InPlaceWriteKeepsTheFileAndItsTail) {
-  EXPECT_EQ(lege_datei_an("C:\\Basis\\brief.html"), "");
+  EXPECT_TRUE(lege_datei_an("C:\\Basis\\brief.html").ok());
   std::ofstream(c_ / "Basis/brief.html") << "0123456789";
   struct stat vorher {};
   ::stat((c_ / "Basis/brief.html").c_str(), &vorher);
-  EXPECT_EQ(lege_datei_an("c:\\basis\\BRIEF.HTML"), "") << "an existing file stays";
+  EXPECT_TRUE(lege_datei_an("c:\\basis\\BRIEF.HTML").ok()) << "an existing file stays";
   EXPECT_EQ(dateigroesse("C:\\Basis\\brief.html"), 10u);
 
-  EXPECT_EQ(schreibe_an_ort("C:\\Basis\\brief.html", "abc"), "");
+  EXPECT_TRUE(schreibe_an_ort("C:\\Basis\\brief.html", "abc").ok());
   EXPECT_EQ(inhalt(c_ / "Basis/brief.html"), "abc3456789");
   struct stat nachher {};
   ::stat((c_ / "Basis/brief.html").c_str(), &nachher);
@@ -110,10 +116,10 @@ TEST_F(DateienTest, InPlaceWriteKeepsTheFileAndItsTail) {
   EXPECT_EQ(lies_anfang("C:\\Basis\\fehlt.html", 4), std::nullopt);
   EXPECT_EQ(dateigroesse("C:\\Basis\\fehlt.html"), std::nullopt);
 
-  const std::string fehler = schreibe_an_ort("C:\\Basis\\fehlt.html", "x");
+  const std::string fehler = schreibe_an_ort("C:\\Basis\\fehlt.html", "x").meldung();
   EXPECT_NE(fehler.find("fehlt.html konnte nicht geschrieben werden"), std::string::npos) << fehler;
   EXPECT_FALSE(fs::exists(c_ / "Basis/fehlt.html"));
-  EXPECT_NE(lege_datei_an("C:\\Nirgends\\brief.html"), "");
+  EXPECT_FALSE(lege_datei_an("C:\\Nirgends\\brief.html").ok());
 }
 
 }  // namespace

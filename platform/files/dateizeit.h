@@ -12,10 +12,10 @@ namespace plat::files {
 using Zeitpunkt = std::chrono::system_clock::time_point;
 
 // nullopt when the file does not exist or cannot be examined.
-std::optional<Zeitpunkt> aenderungszeit(std::string_view windows_pfad);
+[[nodiscard]] std::optional<Zeitpunkt> aenderungszeit(std::string_view windows_pfad);
 
 // Sets the modification time (and the access time) of an existing file;
 // false when that fails.
-bool setze_aenderungszeit(std::string_view windows_pfad, Zeitpunkt zeit);
+[[nodiscard]] bool setze_aenderungszeit(std::string_view windows_pfad, Zeitpunkt zeit);
 
 }  // namespace plat::files

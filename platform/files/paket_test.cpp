@@ -48,15 +48,16 @@ class PaketTest : public ::testing::Test {
 
 TEST_F(PaketTest, ReadsAndReplacesPartsKeepingOrderAndTheStoredMimetype) {
   lege_paket_an();
-  std::string fehler;
-  EXPECT_EQ(lies_paketteil("C:\\A.ODT", "content.xml", fehler), "<alt/>");
-  EXPECT_EQ(fehler, "");
-  EXPECT_FALSE(lies_paketteil("C:\\a.odt", "fehlt.xml", fehler).has_value());
-  EXPECT_EQ(fehler, "");
+  const plat::Ergebnis<std::string> alt = lies_paketteil("C:\\A.ODT", "content.xml");
+  ASSERT_TRUE(alt.ok()) << alt.meldung();
+  EXPECT_EQ(*alt, "<alt/>");
+  const plat::Ergebnis<std::string> fehlt = lies_paketteil("C:\\a.odt", "fehlt.xml");
+  ASSERT_FALSE(fehlt.ok());
+  EXPECT_EQ(fehlt.art(), plat::FehlerArt::Fehlt);
 
   const std::string gross(200000, 'x');
-  EXPECT_EQ(ersetze_paketteile("C:\\a.odt", {{"content.xml", "<neu>" + gross + "</neu>"}}), "");
-  EXPECT_EQ(lies_paketteil("C:\\a.odt", "content.xml", fehler), "<neu>" + gross + "</neu>");
+  EXPECT_TRUE(ersetze_paketteile("C:\\a.odt", {{"content.xml", "<neu>" + gross + "</neu>"}}).ok());
+  EXPECT_EQ(lies_paketteil("C:\\a.odt", "content.xml").wert(), "<neu>" + gross + "</neu>");
   EXPECT_EQ(python("import sys, zipfile\n"
                    "z = zipfile.ZipFile(sys.argv[1])\n"
                    "print([(i.filename, i.compress_type) for i in z.infolist()])\n"
@@ -71,15 +72,19 @@ TEST_F(PaketTest, ErrorsNameTheFileAndLeaveItAsItWas) {
     std::ofstream f(ordner_ / "a.odt");
     f << "kein Paket";
   }
-  std::string fehler;
-  EXPECT_FALSE(lies_paketteil("C:\\a.odt", "content.xml", fehler).has_value());
-  EXPECT_NE(fehler.find("C:\\a.odt"), std::string::npos) << fehler;
-  EXPECT_NE(ersetze_paketteile("C:\\a.odt", {{"content.xml", "x"}}), "");
+  const plat::Ergebnis<std::string> kaputt = lies_paketteil("C:\\a.odt", "content.xml");
+  ASSERT_FALSE(kaputt.ok());
+  EXPECT_EQ(kaputt.art(), plat::FehlerArt::Unlesbar);
+  EXPECT_NE(kaputt.meldung().find("C:\\a.odt"), std::string::npos) << kaputt.meldung();
+  EXPECT_EQ(ersetze_paketteile("C:\\a.odt", {{"content.xml", "x"}}).art(),
+            plat::FehlerArt::Unlesbar);
 
   lege_paket_an();
-  const std::string f = ersetze_paketteile("C:\\a.odt", {{"fehlt.xml", "x"}});
-  EXPECT_NE(f.find("fehlt.xml"), std::string::npos) << f;
-  EXPECT_EQ(lies_paketteil("C:\\a.odt", "content.xml", fehler), "<alt/>");
+  const plat::Erfolg f = ersetze_paketteile("C:\\a.odt", {{"fehlt.xml", "x"}});
+  ASSERT_FALSE(f.ok());
+  EXPECT_EQ(f.art(), plat::FehlerArt::Fehlt);
+  EXPECT_NE(f.meldung().find("fehlt.xml"), std::string::npos) << f.meldung();
+  EXPECT_EQ(lies_paketteil("C:\\a.odt", "content.xml").wert(), "<alt/>");
 }
 
 }  // namespace

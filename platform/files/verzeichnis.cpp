@@ -76,13 +76,14 @@ std::vector<DateiEintrag> dateien(std::string_view windows_muster) {
 
 bool muster_existiert(std::string_view windows_muster) { return !dateien(windows_muster).empty(); }
 
-std::string kopiere_datei(std::string_view quelle, std::string_view ziel) {
+Erfolg kopiere_datei(std::string_view quelle, std::string_view ziel) {
   const auto inhalt = lies_datei(quelle);
   if (!inhalt) {
-    return "Die Datei " +
-           text::convert_lossy(host_pfad(quelle).string(), text::CodePage::Utf8,
-                               text::CodePage::Cp850) +
-           " kann nicht gelesen werden.";
+    return plat::fehler(FehlerArt::Fehlt,
+                        "Die Datei " +
+                            text::convert_lossy(host_pfad(quelle).string(), text::CodePage::Utf8,
+                                                text::CodePage::Cp850) +
+                            " kann nicht gelesen werden.");
   }
   return schreibe_datei_atomar(ziel, *inhalt);
 }

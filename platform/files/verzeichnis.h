@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ergebnis/ergebnis.h"
+
 namespace plat::files {
 
 struct DateiEintrag {
@@ -27,8 +29,8 @@ std::vector<DateiEintrag> dateien(std::string_view windows_muster);
 bool muster_existiert(std::string_view windows_muster);
 
 // Copies `quelle` onto `ziel`, replacing it whole (written beside it and
-// renamed, as schreibe_datei_atomar does). Returns an error text in code page
-// 850 that names the file, or "" on success.
-std::string kopiere_datei(std::string_view quelle, std::string_view ziel);
+// renamed, as schreibe_datei_atomar does). A failure names the file: Fehlt
+// when `quelle` cannot be read, else as schreibe_datei_atomar.
+Erfolg kopiere_datei(std::string_view quelle, std::string_view ziel);
 
 }  // namespace plat::files

@@ -52,10 +52,12 @@ TEST_F(VerzeichnisTest, MatchesPatternsAsWindowsDoesNewestFirst) {
 TEST_F(VerzeichnisTest, CopyReplacesTheTargetWholeOrNamesTheMissingSource) {
   lege_an("Vorlage.odt", 0);
   lege_an("Kopie.odt", 0);
-  EXPECT_EQ(kopiere_datei("C:\\Akten\\Vorlage.odt", "C:\\Akten\\Kopie.odt"), "");
+  EXPECT_TRUE(kopiere_datei("C:\\Akten\\Vorlage.odt", "C:\\Akten\\Kopie.odt").ok());
   EXPECT_EQ(bt::test::lies_bytes(ordner_ / "Akten/Kopie.odt"), "Vorlage.odt");
-  const std::string fehler = kopiere_datei("C:\\Akten\\Fehlt.odt", "C:\\Akten\\Kopie.odt");
-  EXPECT_NE(fehler.find("Fehlt.odt"), std::string::npos) << fehler;
+  const plat::Erfolg fehlt = kopiere_datei("C:\\Akten\\Fehlt.odt", "C:\\Akten\\Kopie.odt");
+  ASSERT_FALSE(fehlt.ok());
+  EXPECT_EQ(fehlt.art(), plat::FehlerArt::Fehlt);
+  EXPECT_NE(fehlt.meldung().find("Fehlt.odt"), std::string::npos) << fehlt.meldung();
   EXPECT_EQ(bt::test::lies_bytes(ordner_ / "Akten/Kopie.odt"), "Vorlage.odt");
 }
 

@@ -64,7 +64,7 @@ int interpretiere(std::string_view parameter) {
     const std::string ordner = pfad_argument(rest);
     if (ordner.empty()) return kBefehlFehler;
     // Synchronous: the folder exists when the call returns.
-    return files::erstelle_ordner(ordner, true).empty() ? kGestartet : kBefehlFehler;
+    return files::erstelle_ordner(ordner, true).ok() ? kGestartet : kBefehlFehler;
   }
   if (befehl == "START") {
     const std::string programm = text::gross850(wort(rest));

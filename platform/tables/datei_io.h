@@ -11,7 +11,7 @@ namespace plat::tables::io {
 // Opens for reading and writing; when the file may only be read (permissions,
 // read-only medium) it is opened for reading and `schreibbar` becomes false.
 // -1 with errno set when it cannot be opened at all.
-int oeffne(const std::string& pfad, bool& schreibbar);
+[[nodiscard]] int oeffne(const std::string& pfad, bool& schreibbar);
 std::uint64_t groesse(int fd, const std::string& pfad);
 void lies_genau(int fd, char* ziel, std::size_t n, std::uint64_t pos, const std::string& pfad);
 void schreibe_genau(int fd, const char* daten, std::size_t n, std::uint64_t pos,

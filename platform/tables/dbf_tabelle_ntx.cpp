@@ -55,12 +55,14 @@ std::optional<std::string> DbfTabelle::ntx_bytes(std::string_view programmtext,
 
 template <class F>
 auto DbfTabelle::ntx_tun(F&& f) {
-  if (!ntx_fehler_.empty()) throw NtxFehler(ntx_fehler_);
+  if (!ntx_fehler_.empty()) throw ntx_fehler(ntx_fehler_);
   try {
     return f();
-  } catch (const NtxFehler& e) {
-    ntx_fehler_ = e.utf8();
-    setze_eof();
+  } catch (const TabellenFehler& e) {
+    if (e.art() == TabellenFehler::Art::Index) {
+      ntx_fehler_ = e.utf8();
+      setze_eof();
+    }
     throw;
   }
 }
@@ -68,15 +70,15 @@ auto DbfTabelle::ntx_tun(F&& f) {
 void DbfTabelle::ntx_lade(long satz) {
   if (satz > anzahl_) pruefe_anzahl();
   if (satz > anzahl_)
-    throw NtxFehler("Der Index " + ntx_->pfad() + " nennt Satz " + std::to_string(satz) +
-                    ", die Tabelle " + pfad_ + " hat nur " + std::to_string(anzahl_) + " Sätze");
+    throw ntx_fehler("Der Index " + ntx_->pfad() + " nennt Satz " + std::to_string(satz) +
+                     ", die Tabelle " + pfad_ + " hat nur " + std::to_string(anzahl_) + " Sätze");
   lade(satz);
   const std::string text = ntx_key_(*this);
   const auto soll = ntx_bytes(text, true);
   if (soll != ntx_->schluessel())
-    throw NtxFehler("Der Index " + ntx_->pfad() + " passt nicht zur Tabelle " + pfad_ + ": Satz " +
-                    std::to_string(satz) + " hat den Schlüssel \"" + anzeige(text) +
-                    "\", der Index führt ihn unter \"" + anzeige(zs_, ntx_->schluessel()) + "\"");
+    throw ntx_fehler("Der Index " + ntx_->pfad() + " passt nicht zur Tabelle " + pfad_ + ": Satz " +
+                     std::to_string(satz) + " hat den Schlüssel \"" + anzeige(text) +
+                     "\", der Index führt ihn unter \"" + anzeige(zs_, ntx_->schluessel()) + "\"");
 }
 
 // From the index entry the cursor stands on, the first record in the
@@ -84,8 +86,8 @@ void DbfTabelle::ntx_lade(long satz) {
 bool DbfTabelle::ntx_sichtbar_ab(bool vorwaerts) {
   for (long schritte = 0; ntx_->steht(); ++schritte) {
     if (schritte > anzahl_)
-      throw NtxFehler("Der Index " + ntx_->pfad() +
-                      " ist beschädigt: er führt mehr Einträge, als " + pfad_ + " Sätze hat");
+      throw ntx_fehler("Der Index " + ntx_->pfad() +
+                       " ist beschädigt: er führt mehr Einträge, als " + pfad_ + " Sätze hat");
     ntx_lade(ntx_->satz());
     if (sichtbar()) return true;
     if (!(vorwaerts ? ntx_->naechster() : ntx_->vorheriger())) break;
@@ -103,9 +105,9 @@ void DbfTabelle::ntx_auf_satz() {
        da = ntx_->naechster(), ++schritte) {
     if (ntx_->satz() == recno_) return;
   }
-  throw NtxFehler("Der Index " + ntx_->pfad() + " passt nicht zur Tabelle " + pfad_ + ": Satz " +
-                  std::to_string(recno_) + " mit dem Schlüssel \"" + anzeige(text) +
-                  "\" fehlt darin");
+  throw ntx_fehler("Der Index " + ntx_->pfad() + " passt nicht zur Tabelle " + pfad_ + ": Satz " +
+                   std::to_string(recno_) + " mit dem Schlüssel \"" + anzeige(text) +
+                   "\" fehlt darin");
 }
 
 void DbfTabelle::ntx_gehe_oben() {
@@ -148,8 +150,8 @@ bool DbfTabelle::ntx_suche(std::string_view schluessel) {
       long schritte = 0;
       for (bool da = ntx_->suche_ab(*k); da && ntx_->schluessel() == *k; da = ntx_->naechster()) {
         if (++schritte > anzahl_ + 1)
-          throw NtxFehler("Der Index " + ntx_->pfad() +
-                          " ist beschädigt: er führt mehr Einträge, als " + pfad_ + " Sätze hat");
+          throw ntx_fehler("Der Index " + ntx_->pfad() +
+                           " ist beschädigt: er führt mehr Einträge, als " + pfad_ + " Sätze hat");
         ntx_lade(ntx_->satz());
         if (sichtbar()) return true;
       }

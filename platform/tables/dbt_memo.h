@@ -57,7 +57,7 @@ class DbtMemo {
   // (starts with its text) and either fits its blocks or the memo is the last
   // one in the file (see the order above). False, and nothing written, when it
   // cannot be done that way; the same refusals as schreibe.
-  bool ergaenze(std::uint32_t block, const std::string& text);
+  [[nodiscard]] bool ergaenze(std::uint32_t block, const std::string& text);
   // Flushes the file to disk.
   void sync();
   // Drops every memo (the table was emptied): the header first, then the

@@ -27,7 +27,7 @@ std::uint32_t u32(std::string_view b, std::size_t pos) {
 }
 
 [[noreturn]] void kaputt(const std::string& pfad, const std::string& grund) {
-  throw NtxFehler("Der Index " + pfad + " ist beschädigt: " + grund);
+  throw ntx_fehler("Der Index " + pfad + " ist beschädigt: " + grund);
 }
 
 }  // namespace

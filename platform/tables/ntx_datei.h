@@ -38,12 +38,6 @@
 
 namespace plat::tables {
 
-// A fault of an NTX file or of its fit to the table: the index is refused.
-class NtxFehler : public TabellenFehler {
- public:
-  using TabellenFehler::TabellenFehler;
-};
-
 struct NtxKopf {
   std::uint16_t signatur = 0;
   std::uint16_t version = 0;
@@ -91,7 +85,8 @@ class NtxDatei {
   long satz() const;                    // record number of the current key
   std::string_view schluessel() const;  // the current key, key size bytes
 
-  // "Der Index <pfad> ist beschädigt: <grund>" as an NtxFehler.
+  // "Der Index <pfad> ist beschädigt: <grund>" as a TabellenFehler of the
+  // kind Index.
   [[noreturn]] void beschaedigt(const std::string& grund) const;
 
  private:

@@ -336,9 +336,17 @@ TEST(Ntx, DamagedIndexesAreRefusedNamingTheFile) {
   setze32(b, o.eintrag(b, o.blatt, 1) + 4, 401);
   std::ofstream(dir / "KAPUTT.NTX", std::ios::binary | std::ios::trunc) << b;
   auto t = mit_ntx(dbf, dir / "KAPUTT.NTX");
-  EXPECT_THROW(vorwaerts(*t), NtxFehler);
+  const auto index_fehler = [](auto&& f) {
+    try {
+      f();
+    } catch (const TabellenFehler& e) {
+      return e.art() == TabellenFehler::Art::Index;
+    }
+    return false;
+  };
+  EXPECT_TRUE(index_fehler([&] { vorwaerts(*t); }));
   std::ofstream(dir / "KAPUTT.NTX", std::ios::binary | std::ios::trunc) << vorlage;
-  EXPECT_THROW(t->suche("A"), NtxFehler);
+  EXPECT_TRUE(index_fehler([&] { (void)t->suche("A"); }));
   EXPECT_TRUE(t->eof());
 }
 

@@ -19,7 +19,7 @@ inline constexpr off_t kNutzung = 1000000000 - 1;
 
 // Tries to take the lock on [start, start + laenge); false when another
 // holder has a conflicting one. `exklusiv` takes a write lock, else a read lock.
-bool versuche(int fd, off_t start, off_t laenge, bool exklusiv);
+[[nodiscard]] bool versuche(int fd, off_t start, off_t laenge, bool exklusiv);
 // Takes the lock, waiting for other holders.
 void warte(int fd, off_t start, off_t laenge, bool exklusiv);
 void loese(int fd, off_t start, off_t laenge);
@@ -27,6 +27,6 @@ void loese(int fd, off_t start, off_t laenge);
 // Takes the flock use marker on the whole file without waiting: false when
 // another holder's marker conflicts (an exclusive open elsewhere, or other
 // users when `exklusiv`). A file system without flock counts as free.
-bool nutzung(int fd, bool exklusiv);
+[[nodiscard]] bool nutzung(int fd, bool exklusiv);
 
 }  // namespace plat::tables::sperren

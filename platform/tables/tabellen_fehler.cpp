@@ -4,10 +4,10 @@
 
 namespace plat::tables {
 
-TabellenFehler::TabellenFehler(const std::string& meldung_utf8)
-    : std::runtime_error(
-          text::convert_lossy(meldung_utf8, text::CodePage::Utf8, text::CodePage::Cp850)),
-      utf8_(meldung_utf8) {}
+TabellenFehler::TabellenFehler(const std::string& utf8, Art art)
+    : std::runtime_error(text::convert_lossy(utf8, text::CodePage::Utf8, text::CodePage::Cp850)),
+      utf8_(utf8),
+      art_(art) {}
 
 void beschaedigt(const std::string& pfad, const std::string& grund) {
   throw TabellenFehler("Die Tabelle " + pfad + " ist beschädigt: " + grund);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ergebnis/ergebnis.h"
+
 namespace plat::ui {
 
 enum class Taste { Shift, Ctrl, Alt };
@@ -49,6 +51,16 @@ class KeineWahl : public std::runtime_error {
 Benutzer& benutzer();
 // Installs `b` (not owned) as the implementation; null restores the default.
 void setze_benutzer(Benutzer* b);
+
+// True when `e` succeeded; else its message is shown in a message box (the
+// user's side of a failure the caller ends with).
+//   if (!gelungen(lege_fallordner_an(ordner))) return false;
+template <class T>
+bool gelungen(const Ergebnis<T>& e) {
+  if (e.ok()) return true;
+  benutzer().meldung(e.meldung());
+  return false;
+}
 
 // Installs an implementation for the lifetime of the object.
 class BenutzerWechsel {
