@@ -248,54 +248,89 @@ class Aufbau {
               Schrift::Normal);
       return;
     }
-    s_.tabelle({{10, QStringLiteral("Pos.")},
-                {66, QStringLiteral("Bezeichnung")},
+    // The position column is as wide as the widest piece of an identifier
+    // that may not be broken (within bounds): "Zeitschrift" stays whole, a
+    // long URN breaks after its colons.
+    double breiteste = 0;
+    bool unterpositionen = false;
+    alle_positionen(r_.positionen, 0, [&](const lesen::Position& p, int tiefe) {
+      breiteste = std::max(breiteste, s_.breitestes_stueck(q(p.id), Schrift::Normal));
+      unterpositionen = unterpositionen || tiefe > 0;
+    });
+    pos_breite_ = std::clamp(breiteste + 2.5, 10.0, kPosHoechstens);
+    s_.tabelle({{pos_breite_, QStringLiteral("Pos.")},
+                {76 - pos_breite_, QStringLiteral("Bezeichnung")},
                 {18, QStringLiteral("Menge"), true},
                 {20, QStringLiteral("Einheit")},
                 {22, QStringLiteral("Einzelpreis"), true},
                 {13, QStringLiteral("USt"), true},
                 {25, QStringLiteral("Betrag"), true}});
-    for (const lesen::Position& p : r_.positionen) {
-      Zelle name;
-      name.erste = Schrift::Fett;
-      name.zeilen << q(p.name);
-      if (p.beschreibung != p.name) dazu(name.zeilen, "", p.beschreibung);
-      dazu(name.zeilen, "Hinweis", p.notiz);
-      dazu(name.zeilen, "Artikelnummer des Verkäufers", p.verkaeufer_nr);
-      dazu(name.zeilen, "Artikelnummer des Käufers", p.kaeufer_nr);
-      if (!p.standard_nr.wert.empty()) {
-        dazu(name.zeilen, p.standard_nr.schema.empty() ? "Kennung" : schema(p.standard_nr.schema),
-             p.standard_nr.wert);
-      }
-      for (const Kennung& k : p.klassifikationen) {
-        dazu(name.zeilen, "Klassifikation",
-             k.wert + (k.schema.empty() ? "" : " (" + k.schema + ")"));
-      }
-      dazu(name.zeilen, "Herkunftsland", p.herkunft);
-      for (const lesen::Merkmal& m : p.merkmale) dazu(name.zeilen, m.name, m.wert);
-      dazu(name.zeilen, "Zeitraum", zeitraum(p.von, p.bis));
-      dazu(name.zeilen, "Bestellposition", p.bestellposition);
-      dazu(name.zeilen, "Objektkennung", p.objekt);
-      dazu(name.zeilen, "Buchungsreferenz", p.kontierung);
-      if (!p.bruttopreis.empty()) {
-        std::string preis = "Bruttopreis " + betrag(p.bruttopreis, w_);
-        if (!p.preisnachlass.empty()) preis += ", Nachlass " + betrag(p.preisnachlass, w_);
-        name.zeilen << q(preis);
-      }
-      if (!p.basismenge.empty() && zahl(p.basismenge) != "1") {
-        name.zeilen << q("Preis je " + zahl(p.basismenge) + " " +
-                         einheit(p.basiseinheit.empty() ? p.einheit : p.basiseinheit, true));
-      }
-      for (const AbschlagZuschlag& a : p.abschlaege_zuschlaege) {
-        name.zeilen << q(abschlag_zuschlag(a, w_));
-      }
-      Zelle ust{{q(prozent(p.satz))}};
-      if (!p.kategorie.empty() && p.kategorie != "S") ust.zeilen << q(p.kategorie);
-      s_.zeile({Zelle{{q(p.id)}}, name, Zelle{{q(zahl(p.menge))}},
-                Zelle{{q(einheit(p.einheit, zahl(p.menge) != "1"))}},
-                Zelle{{q(betrag(p.nettopreis, w_))}}, ust, Zelle{{q(betrag(p.nettobetrag, w_))}}});
-    }
+    alle_positionen(r_.positionen, 0,
+                    [this](const lesen::Position& p, int tiefe) { position(p, tiefe); });
     s_.tabelle_ende();
+    if (unterpositionen) {
+      s_.text(Seiten::kLinks,
+              QStringLiteral("Eingerückte Unterpositionen sind im Betrag ihrer Position "
+                             "enthalten."),
+              Schrift::Klein);
+    }
+  }
+
+  // Every line and, after it, its sub-lines, depth first.
+  template <typename F>
+  static void alle_positionen(const std::vector<lesen::Position>& liste, int tiefe, F&& f) {
+    for (const lesen::Position& p : liste) {
+      f(p, tiefe);
+      alle_positionen(p.unterpositionen, tiefe + 1, f);
+    }
+  }
+
+  // One line of the table; a sub-line indented under its line by its depth,
+  // its name in plain type and its amounts small, as they are part of the line's.
+  void position(const lesen::Position& p, int tiefe) {
+    constexpr double kEinzug = 4;  // mm per level
+    Zelle name;
+    name.erste = tiefe == 0 ? Schrift::Fett : Schrift::Normal;
+    name.einzug = kEinzug * tiefe;
+    name.zeilen << q(p.name);
+    if (p.beschreibung != p.name) dazu(name.zeilen, "", p.beschreibung);
+    dazu(name.zeilen, "Hinweis", p.notiz);
+    dazu(name.zeilen, "Artikelnummer des Verkäufers", p.verkaeufer_nr);
+    dazu(name.zeilen, "Artikelnummer des Käufers", p.kaeufer_nr);
+    if (!p.standard_nr.wert.empty()) {
+      dazu(name.zeilen, p.standard_nr.schema.empty() ? "Kennung" : schema(p.standard_nr.schema),
+           p.standard_nr.wert);
+    }
+    for (const Kennung& k : p.klassifikationen) {
+      dazu(name.zeilen, "Klassifikation", k.wert + (k.schema.empty() ? "" : " (" + k.schema + ")"));
+    }
+    dazu(name.zeilen, "Herkunftsland", p.herkunft);
+    for (const lesen::Merkmal& m : p.merkmale) dazu(name.zeilen, m.name, m.wert);
+    dazu(name.zeilen, "Zeitraum", zeitraum(p.von, p.bis));
+    dazu(name.zeilen, "Bestellposition", p.bestellposition);
+    dazu(name.zeilen, "Objektkennung", p.objekt);
+    dazu(name.zeilen, "Buchungsreferenz", p.kontierung);
+    if (!p.bruttopreis.empty()) {
+      std::string preis = "Bruttopreis " + betrag(p.bruttopreis, w_);
+      if (!p.preisnachlass.empty()) preis += ", Nachlass " + betrag(p.preisnachlass, w_);
+      name.zeilen << q(preis);
+    }
+    if (!p.basismenge.empty() && zahl(p.basismenge) != "1") {
+      name.zeilen << q("Preis je " + zahl(p.basismenge) + " " +
+                       einheit(p.basiseinheit.empty() ? p.einheit : p.basiseinheit, true));
+    }
+    for (const AbschlagZuschlag& a : p.abschlaege_zuschlaege) {
+      name.zeilen << q(abschlag_zuschlag(a, w_));
+    }
+    const Schrift wert = tiefe == 0 ? Schrift::Normal : Schrift::Klein;
+    Zelle ust{{q(prozent(p.satz))}, wert};
+    if (!p.kategorie.empty() && p.kategorie != "S") ust.zeilen << q(p.kategorie);
+    // An identifier that takes more than one line of its column is set small.
+    const Schrift id_schrift = s_.breite(q(p.id), wert) + 2 > pos_breite_ ? Schrift::Klein : wert;
+    s_.zeile({Zelle{{q(p.id)}, id_schrift}, name, Zelle{{q(zahl(p.menge))}, wert},
+              Zelle{{q(einheit(p.einheit, zahl(p.menge) != "1"))}, wert},
+              Zelle{{q(betrag(p.nettopreis, w_))}, wert}, ust,
+              Zelle{{q(betrag(p.nettobetrag, w_))}, wert}});
   }
 
   void abschlaege_zuschlaege() {
@@ -363,13 +398,38 @@ class Aufbau {
     mit("Umsatzsteuer in " + r_.steuerwaehrung, m.steuer_buchwaehrung, r_.steuerwaehrung);
     mit("Gesamtbetrag brutto", m.brutto, w_);
     if (!m.vorausbezahlt.empty()) z.emplace_back("Bereits gezahlt", abzug(m.vorausbezahlt, w_));
+    // Amounts for third parties are paid with this invoice on top of its total.
+    std::vector<std::string> dritte;
+    for (const lesen::Drittzahlung& d : r_.drittzahlungen) {
+      std::string marke = "Zahlung an Dritte";
+      const std::string was = d.beschreibung.empty() ? d.art
+                              : d.art.empty()        ? d.beschreibung
+                                                     : d.beschreibung + " (" + d.art + ")";
+      if (!was.empty()) marke += ": " + was;
+      z.emplace_back(marke, betrag(d.betrag, w_));
+      dritte.push_back(d.betrag);
+    }
+    if (dritte.size() > 1) {
+      const std::string s = summe(dritte);
+      if (!s.empty()) z.emplace_back("Summe der Zahlungen an Dritte", betrag(s, w_));
+    }
     mit("Rundungsbetrag", m.rundung, w_);
+    // Labels wrap within their column, clear of the amounts.
+    constexpr double kMarke = 96, kMarkenbreite = 66;
+    double hoehe = 3 * s_.hoehe(Schrift::Normal) + s_.hoehe(Schrift::Abschnitt) + 4;
+    for (const auto& zeile : z) {
+      hoehe +=
+          s_.hoehe(Schrift::Normal) *
+          static_cast<double>(s_.umbrechen(q(zeile.first), Schrift::Normal, kMarkenbreite).size());
+    }
+    s_.platz(hoehe);  // the heading stays with its amounts
     s_.ueberschrift(QStringLiteral("Summen"));
-    s_.platz(s_.hoehe(Schrift::Normal) * static_cast<double>(z.size() + 2));
     for (const auto& [marke, wert] : z) {
-      const double oben = s_.y();
-      s_.text(96, q(marke), Schrift::Normal);
-      s_.abstand(oben - s_.y());
+      // The amount stands on the label's last line.
+      for (const QString& teil : s_.umbrechen(q(marke), Schrift::Normal, kMarkenbreite)) {
+        s_.text(kMarke, teil, Schrift::Normal);
+      }
+      s_.abstand(-s_.hoehe(Schrift::Normal));
       s_.text(Seiten::kRechts, q(wert), Schrift::Normal, true);
     }
     s_.linie(96, s_.y() + 0.3, Seiten::kRechts, s_.y() + 0.3, 0.4);
@@ -476,6 +536,8 @@ class Aufbau {
   const Rechnung& r_;
   const std::optional<GiroCode>& g_;
   std::string w_;
+  static constexpr double kPosHoechstens = 24;  // mm
+  double pos_breite_ = 10;                      // mm, the position column
 };
 
 }  // namespace

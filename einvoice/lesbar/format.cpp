@@ -1,5 +1,6 @@
 #include "einvoice/lesbar/format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -74,6 +75,33 @@ std::string abzug(std::string_view wert, std::string_view waehrung) {
     gedreht = "-" + std::string(wert.front() == '+' ? wert.substr(1) : wert);
   }
   return betrag(gedreht, waehrung);
+}
+
+std::string summe(const std::vector<std::string>& werte) {
+  std::vector<Dezimal> zahlen;
+  std::size_t stellen = 0;
+  for (const std::string& w : werte) {
+    std::optional<Dezimal> d = zerlege(w);
+    if (!d) return "";
+    stellen = std::max(stellen, d->bruch.size());
+    zahlen.push_back(std::move(*d));
+  }
+  // In units of the smallest decimal place; 18 digits stay inside 64 bits.
+  constexpr long long kGrenze = 100'000'000'000'000'000LL;
+  long long s = 0;
+  for (Dezimal& d : zahlen) {
+    d.bruch.resize(stellen, '0');
+    const std::string ziffern = d.ganz + d.bruch;
+    if (ziffern.size() > 17) return "";
+    const long long v = std::stoll(ziffern);
+    s += d.negativ ? -v : v;
+    if (s >= kGrenze || s <= -kGrenze) return "";
+  }
+  std::string ziffern = std::to_string(s < 0 ? -s : s);
+  if (ziffern.size() <= stellen) ziffern.insert(0, stellen + 1 - ziffern.size(), '0');
+  std::string r = (s < 0 ? "-" : "") + ziffern.substr(0, ziffern.size() - stellen);
+  if (stellen > 0) r += "." + ziffern.substr(ziffern.size() - stellen);
+  return r;
 }
 
 std::string zahl(std::string_view wert) { return deutsch(wert, 0, true); }

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace einvoice::lesbar {
 
@@ -20,6 +21,9 @@ std::string betrag(std::string_view wert, std::string_view waehrung);
 // An amount that is taken off (a discount, a prepayment) with its sign turned:
 // abzug("21.37", "EUR") -> "-21,37 €", abzug("0.00", "EUR") -> "0,00 €".
 std::string abzug(std::string_view wert, std::string_view waehrung);
+// The sum of decimal numbers as a decimal number ("29.96" + "10" -> "39.96"),
+// exact; empty when one of them is not a plain number or the sum is too large.
+std::string summe(const std::vector<std::string>& werte);
 // The number alone with at least two decimals ("1.234,50").
 std::string betrag_zahl(std::string_view wert);
 std::string zahl(std::string_view wert);

@@ -3,7 +3,9 @@
 // (pdftotext) for the invoices in einvoice/lesen/testdaten and a long one.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,7 @@
 #include "einvoice/lesbar/format.h"
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
+#include "einvoice/lesbar/seiten.h"
 #include "einvoice/lesen/rechnung_lesen.h"
 #include "testing/dateien/temp_ordner.h"
 #include "testing/programme/programm_ausgabe.h"
@@ -44,6 +47,11 @@ TEST(LesbarFormat, GermanNumbersDatesAndUnits) {
       {abzug("-5", "EUR"), "5,00 €"},
       {abzug("+5", "EUR"), "-5,00 €"},
       {abzug("", "EUR"), ""},
+      {summe({"19.96", "10"}), "29.96"},
+      {summe({"0.5", "-1.25"}), "-0.75"},
+      {summe({"1", "2"}), "3"},
+      {summe({"65,00", "1"}), ""},  // not a decimal number: no sum made up
+      {summe({"99999999999999999", "1"}), ""},
       {zahl("0.800"), "0,8"},
       {zahl("100"), "100"},
       {zahl("12500.0"), "12.500"},
@@ -266,6 +274,21 @@ TEST_F(LesbarPdf, TextHoldsEveryFieldWithGermanAmounts) {
         "Bereits gezahlt -368,00 €", "Zahlbetrag 2.000,00 €", "IBAN DE02 1203 0000 0000 2020 51",
         "GiroCode"}},
       {"zugferd1_basic.xml", {"(ZUGFeRD 1.0, Profil BASIC)", "Kranz Tanne", "Zahlbetrag"}},
+      {"ubl_unterpositionen.xml",
+       {// every sub-line, depth first under its line
+        "1 Erdbestattung Komplettleistung 1 Stück 250,00 € 19 % 250,00 €",
+        "1.1 Sarg Kiefer massiv 1 Stück 150,00 € 19 % 150,00 €",
+        "1.2 Überführung zum Friedhof 1 Stück 60,00 €",
+        "1.3 Versorgung der Verstorbenen 1 Stück 40,00 €",
+        "1.3.1 Hygienische Versorgung 1 Stück 25,00 €",
+        "1.3.2 Einkleidung mit Totenhemd 1 Stück 15,00 €",
+        "Zeitschrift Traueranzeige in der Tageszeitung",
+        "Eingerückte Unterpositionen sind im Betrag ihrer Position enthalten.",
+        // the payments to third parties make up the difference to the amount due
+        "Gesamtbetrag brutto 345,10 €", "Bereits gezahlt 0,00 €",
+        "Zahlung an Dritte: Grabnutzung an die Friedhofsverwaltung (Friedhofsgebühr) 19,96 €",
+        "Zahlung an Dritte: Sterbeurkunde (Standesamt) 10,00 €",
+        "Summe der Zahlungen an Dritte 29,96 €", "Zahlbetrag 375,06 €"}},
       {"zugferd1_extended.xml",
        {"(ZUGFeRD 1.0, Profil EXTENDED)", "Gutschrift", "Versandanzeige VA-5",
         "Skonto 2.00 % bei Zahlung binnen 10 Tagen (Basis 238.00, Betrag 4.76)",
@@ -277,6 +300,9 @@ TEST_F(LesbarPdf, TextHoldsEveryFieldWithGermanAmounts) {
       EXPECT_NE(t.find(ohne_blanks(s)), std::string::npos) << f.datei << ": " << s;
     }
   }
+  // Nothing taken off carries no minus.
+  EXPECT_EQ(text(schreibe(lies("ubl_unterpositionen.xml"), "u.pdf")).find("-0,00"),
+            std::string::npos);
   // No GiroCode without an IBAN to pay to.
   EXPECT_EQ(text(schreibe(lies("cii_gutschrift_minimal.xml"), "m.pdf")).find("GiroCode"),
             std::string::npos);
@@ -407,6 +433,99 @@ TEST_F(LesbarPdf, ManyLinesRunOverPagesWithHeadersAndPageNumbers) {
   }
   EXPECT_NE(alles.find("Schlusswort"), std::string::npos);
   EXPECT_NE(alles.find(ohne_blanks("Zahlbetrag 500,00 €")), std::string::npos);
+}
+
+// Identifiers, URNs and addresses break only after their separators, and a
+// word without any only where it must; nothing is lost or added.
+TEST_F(LesbarPdf, IdentifiersBreakOnlyAfterTheirSeparators) {
+  QBuffer puffer;
+  puffer.open(QIODevice::WriteOnly);
+  QPdfWriter geraet(&puffer);
+  geraet.setResolution(720);
+  const Seiten s(geraet);
+  struct Fall {
+    QString text;
+    double breite;
+    bool nur_an_trennern;
+  };
+  const std::vector<Fall> faelle = {
+      {QStringLiteral("urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0"), 30,
+       true},
+      {QStringLiteral("https://friedhof.example/verwaltung/grabfelder/feld-17/reihe-4"), 25, true},
+      {QStringLiteral("bestattungshaus.lindenhof@verwaltung.example"), 32, true},
+      {QStringLiteral("urn:bestattung:leistung:2026:grabpflege-jahresvertrag"), 27.5, true},
+      {QStringLiteral("Zeitschrift"), 27.5, true},                           // fits: stays whole
+      {QStringLiteral("Grabpflegejahresvertragsverlaengerung"), 12, false},  // no separator
+  };
+  for (const Fall& f : faelle) {
+    const QStringList zeilen = s.umbrechen(f.text, Schrift::Normal, f.breite);
+    EXPECT_EQ(zeilen.join(QString()), f.text) << f.text.toStdString();
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+      EXPECT_LE(s.breite(zeilen[i], Schrift::Normal), f.breite) << zeilen[i].toStdString();
+      if (f.nur_an_trennern && i + 1 < zeilen.size()) {
+        EXPECT_TRUE(QStringLiteral(":/.-_#@").contains(zeilen[i].back()))
+            << f.text.toStdString() << " broken after " << zeilen[i].toStdString();
+      }
+    }
+  }
+  // On the page: the line identifier in its column and a URN in a note stay whole.
+  const std::string roh =
+      fuehre_aus("pdftotext -layout -enc UTF-8 " +
+                 sh(schreibe(lies("ubl_unterpositionen.xml"), "i.pdf").string()) + " -")
+          .aus;
+  for (const char* ganz : {"Zeitschrift ", "grabpflege-", "jahresvertrag", "osnabrueck-",
+                           "hasefriedhof:", "grabfeld-17:"}) {
+    EXPECT_NE(roh.find(ganz), std::string::npos) << ganz << "\n" << roh;
+  }
+}
+
+// However many lines push a section down, no page ends with a heading or a
+// table's header row: they go over with the first rows under them.
+TEST_F(LesbarPdf, HeadingsStayWithTheirFirstRows) {
+  const std::vector<std::string> koepfe = {"Positionen",
+                                           "Umsatzsteuer",
+                                           "Summen",
+                                           "Zahlung",
+                                           "Bemerkungen",
+                                           "Anlagen",
+                                           "Abschläge und Zuschläge auf die Rechnung",
+                                           "Pos. Bezeichnung Menge",
+                                           "Kategorie Satz Nettobetrag",
+                                           "Kennung Beschreibung Datei",
+                                           "Art Grund Basis"};
+  const auto ist_kopf = [&](std::string zeile) {
+    zeile = ohne_blanks(zeile);
+    for (const std::string& k : koepfe) {
+      if (zeile.rfind(ohne_blanks(k), 0) == 0) return true;
+    }
+    return false;
+  };
+  lesen::Rechnung r = lies("cii_mehrere_saetze.xml");
+  const std::vector<lesen::Position> vier = r.positionen;
+  int seitenende_geprueft = 0;
+  for (std::size_t n = 4; n <= 34; ++n) {
+    r.positionen.clear();
+    for (std::size_t i = 0; i < n; ++i) r.positionen.push_back(vier[i % vier.size()]);
+    const fs::path pdf = schreibe(r, "k.pdf");
+    const int seitenzahl = seiten(pdf);
+    for (int s = 1; s < seitenzahl; ++s) {
+      const std::string roh =
+          fuehre_aus("pdftotext -layout -enc UTF-8 -f " + std::to_string(s) + " -l " +
+                     std::to_string(s) + " " + sh(pdf.string()) + " - 2>/dev/null")
+              .aus;
+      // The last line above the footer (the footer is the page's last line).
+      std::vector<std::string> zeilen;
+      std::istringstream in(roh);
+      for (std::string z; std::getline(in, z);) {
+        if (!ohne_blanks(z).empty() && z.find('\f') == std::string::npos) zeilen.push_back(z);
+      }
+      ASSERT_GE(zeilen.size(), 2u);
+      EXPECT_FALSE(ist_kopf(zeilen[zeilen.size() - 2]))
+          << n << " lines, page " << s << " ends with: " << zeilen[zeilen.size() - 2];
+      ++seitenende_geprueft;
+    }
+  }
+  EXPECT_GE(seitenende_geprueft, 30);
 }
 
 TEST_F(LesbarPdf, EveryFontIsEmbedded) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <utility>
 
 namespace einvoice::lesbar {
 namespace {
@@ -30,6 +31,13 @@ QString druckbar(QString s) {
       c = QLatin1Char(' ');
   }
   return s;
+}
+
+// After these characters an identifier, a URN, a URL or a mail address may
+// be broken without losing what it says.
+bool trenner(QChar c) {
+  static const QString kTrenner = QStringLiteral(":/.-_,;#?&=@+)\\|");
+  return kTrenner.contains(c);
 }
 
 }  // namespace
@@ -64,10 +72,14 @@ QStringList Seiten::umbrechen(const QString& text, Schrift s, double max) const 
         continue;
       }
       if (!zeile.isEmpty()) r << zeile;
-      // A word wider than the line is broken where it must.
+      // A word wider than the line is broken after its last separator that
+      // fits, and only where it has none, where it must.
       while (w > grenze && wort.size() > 1) {
-        int n = 1;
+        qsizetype n = 1;
         while (n < wort.size() && m.horizontalAdvance(wort.left(n + 1)) <= grenze) ++n;
+        qsizetype t = n;
+        while (t > 0 && !trenner(wort[t - 1])) --t;
+        if (t > 0) n = t;
         r << wort.left(n);
         wort = wort.mid(n);
         w = m.horizontalAdvance(wort);
@@ -80,6 +92,20 @@ QStringList Seiten::umbrechen(const QString& text, Schrift s, double max) const 
   return r;
 }
 
+double Seiten::breitestes_stueck(const QString& text, Schrift s) const {
+  double r = 0;
+  QString stueck;
+  for (const QChar c : druckbar(text)) {
+    const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\n');
+    if (!blank) stueck += c;
+    if (blank || trenner(c)) {
+      r = std::max(r, breite(stueck, s));
+      stueck.clear();
+    }
+  }
+  return std::max(r, breite(stueck, s));
+}
+
 void Seiten::platz(double mm) {
   if (y_ + mm > kUnten) neue_seite();
 }
@@ -88,7 +114,30 @@ void Seiten::neue_seite() {
   seiten_.emplace_back();
   y_ = kOben;
   if (kopf_) y_ += kopf_(*this);
+  seitenanfang_ = y_;
   if (in_tabelle_) tabellenkopf();
+}
+
+void Seiten::block_umsetzen() {
+  const Marke b = *block_;
+  block_.reset();
+  // Already at the top of its page, the block would gain nothing on the next:
+  // what follows runs on over the pages from here.
+  if (b.seite + 1 != seiten_.size() || b.y <= seitenanfang_ + 0.01) return;
+  std::vector<Befehl>& alt = seiten_.back();
+  const std::vector<Befehl> teil(alt.begin() + static_cast<std::ptrdiff_t>(b.befehl), alt.end());
+  alt.resize(b.befehl);
+  const double hoehe_block = y_ - b.y;
+  const bool tabelle_offen = std::exchange(in_tabelle_, false);  // its header is in the block
+  neue_seite();
+  in_tabelle_ = tabelle_offen;
+  const double versatz = y_ - b.y;
+  for (Befehl c : teil) {
+    c.y += versatz;
+    if (c.art == Befehl::Linie) c.h += versatz;
+    seiten_.back().push_back(std::move(c));
+  }
+  y_ += hoehe_block;
 }
 
 void Seiten::text_bei(double x, double y_grund, const QString& t, Schrift s) {
@@ -112,10 +161,12 @@ void Seiten::flaeche(double x, double y, double b, double h, bool grau) {
 
 void Seiten::ueberschrift(const QString& titel) {
   platz(hoehe(Schrift::Abschnitt) + 3 * hoehe(Schrift::Normal));
+  ueberschrift_anfang_ = hier();
   abstand(2.5);
   text(kLinks, titel, Schrift::Abschnitt);
   linie(kLinks, y_, kRechts, y_);
   abstand(1.2);
+  ueberschrift_ende_ = hier();
 }
 
 void Seiten::angabe(double x, double breite_marke, double breite_wert, const QString& marke,
@@ -130,8 +181,13 @@ void Seiten::angabe(double x, double breite_marke, double breite_wert, const QSt
 
 void Seiten::tabelle(const std::vector<Spalte>& spalten) {
   spalten_ = spalten;
+  // A heading right above the table goes with it.
+  const Marke jetzt = hier();
+  const bool nach_ueberschrift =
+      jetzt.seite == ueberschrift_ende_.seite && jetzt.befehl == ueberschrift_ende_.befehl;
+  block_ = nach_ueberschrift ? ueberschrift_anfang_ : jetzt;
+  if (y_ + hoehe(Schrift::Fett) + 3 * hoehe(Schrift::Normal) > kUnten) block_umsetzen();
   in_tabelle_ = true;
-  platz(hoehe(Schrift::Fett) + 3 * hoehe(Schrift::Normal));
   tabellenkopf();
 }
 
@@ -153,16 +209,18 @@ void Seiten::zeile(const std::vector<Zelle>& zellen) {
   struct Stueck {
     QString text;
     Schrift schrift;
+    double einzug;
   };
   std::vector<std::vector<Stueck>> spalten(spalten_.size());
   double zeilenhoehe = 0;
   for (std::size_t c = 0; c < spalten_.size() && c < zellen.size(); ++c) {
     double h = 0;
+    const double einzug = std::min(zellen[c].einzug, spalten_[c].breite / 2);
     for (int i = 0; i < zellen[c].zeilen.size(); ++i) {
       const Schrift s = i == 0 ? zellen[c].erste : Schrift::Klein;
       for (const QString& z :
-           umbrechen(zellen[c].zeilen[i], s, spalten_[c].breite - 2 * kPolster)) {
-        spalten[c].push_back({z, s});
+           umbrechen(zellen[c].zeilen[i], s, spalten_[c].breite - 2 * kPolster - einzug)) {
+        spalten[c].push_back({z, s, einzug});
         h += hoehe(s);
       }
     }
@@ -170,7 +228,13 @@ void Seiten::zeile(const std::vector<Zelle>& zellen) {
   }
   zeilenhoehe += 2 * kPolster;
   const double seite_frei = kUnten - kOben - 2 * (hoehe(Schrift::Klein) + 2 * kPolster);
-  if (y_ + zeilenhoehe > kUnten && zeilenhoehe <= seite_frei) neue_seite();
+  if (block_ && y_ + zeilenhoehe > kUnten) {
+    // The table's first row: its header (and heading) go with it.
+    block_umsetzen();
+  } else if (y_ + zeilenhoehe > kUnten && zeilenhoehe <= seite_frei) {
+    neue_seite();
+  }
+  block_.reset();
 
   // A row taller than a page goes on over the next pages, column by column.
   std::vector<std::size_t> naechste(spalten.size(), 0);
@@ -186,7 +250,7 @@ void Seiten::zeile(const std::vector<Zelle>& zellen) {
         if (yy + hoehe(st.schrift) > kUnten) break;
         const double links = spalten_[c].rechts
                                  ? x + spalten_[c].breite - kPolster - breite(st.text, st.schrift)
-                                 : x + kPolster;
+                                 : x + kPolster + st.einzug;
         text_bei(links, yy + metrik(st.schrift).ascent() / mm_, st.text, st.schrift);
         yy += hoehe(st.schrift);
         ++naechste[c];
@@ -206,6 +270,7 @@ void Seiten::zeile(const std::vector<Zelle>& zellen) {
 
 void Seiten::tabelle_ende() {
   in_tabelle_ = false;
+  block_.reset();
   abstand(1);
 }
 

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -32,10 +33,12 @@ struct Spalte {
   bool rechts = false;  // right-aligned (amounts)
 };
 
-// A table cell: its lines (each wrapped to the column) and the font of the first line.
+// A table cell: its lines (each wrapped to the column), the font of the first
+// line and how far (mm) the cell's text is indented from the column's left.
 struct Zelle {
   QStringList zeilen;
   Schrift erste = Schrift::Normal;
+  double einzug = 0;
 };
 
 class Seiten {
@@ -53,9 +56,14 @@ class Seiten {
 
   double hoehe(Schrift s) const;  // line height
   double breite(const QString& text, Schrift s) const;
-  // `text` broken into lines that fit `breite`; its own line breaks are kept,
-  // and a word longer than the line is broken inside.
+  // `text` broken into lines that fit `breite`; its own line breaks are kept.
+  // A word longer than the line is broken after one of the characters that
+  // part an identifier or address (":" "/" "." "-" "_" and the like), and only
+  // where it has none of them, between two letters.
   QStringList umbrechen(const QString& text, Schrift s, double breite) const;
+  // The width of the widest piece of `text` that umbrechen() keeps whole
+  // (a word, or the part of an identifier between two separators).
+  double breitestes_stueck(const QString& text, Schrift s) const;
 
   // One line of text at the current position; it moves on by the line height.
   void text(double x, const QString& t, Schrift s, bool rechts_buendig = false);
@@ -69,6 +77,9 @@ class Seiten {
   void angabe(double x, double breite_marke, double breite_wert, const QString& marke,
               const QString& wert);
 
+  // A table's header row is never left alone at the foot of a page: when its
+  // first row does not fit there, the header (with a heading just above it)
+  // moves onto the next page with that row.
   void tabelle(const std::vector<Spalte>& spalten);
   void zeile(const std::vector<Zelle>& zellen);
   void tabelle_ende();
@@ -91,6 +102,14 @@ class Seiten {
   const QFont& font(Schrift s) const { return fonts_[static_cast<int>(s)]; }
   const QFontMetricsF& metrik(Schrift s) const { return metriken_[static_cast<int>(s)]; }
   void tabellenkopf();
+  // Where a run of commands starts that must stay with what follows it.
+  struct Marke {
+    std::size_t seite = 0, befehl = 0;
+    double y = 0;
+  };
+  Marke hier() const { return {seiten_.size() - 1, seiten_.back().size(), y_}; }
+  // The heading and table header held back since `block_` onto a new page.
+  void block_umsetzen();
 
   double mm_ = 1;  // device units per millimetre
   std::array<QFont, 5> fonts_;
@@ -99,6 +118,9 @@ class Seiten {
   double y_ = kOben;
   std::vector<Spalte> spalten_;
   bool in_tabelle_ = false;
+  double seitenanfang_ = kOben;  // where the current page's content starts
+  Marke ueberschrift_anfang_, ueberschrift_ende_;
+  std::optional<Marke> block_;  // a heading or table header not yet followed by a row
   std::function<double(Seiten&)> kopf_;
 };
 

@@ -75,6 +75,9 @@ struct Position {
   std::vector<Kennung> klassifikationen;
   std::string herkunft;  // country of origin
   std::vector<Merkmal> merkmale;
+  // The lines this line is made of (UBL sub-invoice lines), each with its own
+  // sub-lines; their amounts are inside this line's amount, never added to it.
+  std::vector<Position> unterpositionen;
 };
 
 // One line of the VAT breakdown.
@@ -100,6 +103,15 @@ struct Zahlung {
   std::string karte, karteninhaber;
   std::string mandat, glaeubiger_id, lastschriftkonto;
   std::string bedingungen;  // payment terms
+};
+
+// An amount the buyer pays through this invoice to someone other than the
+// seller (a third-party payment): it is not part of the invoice total with
+// VAT, but it is part of the amount due.
+struct Drittzahlung {
+  std::string art;  // what kind of payment, in the seller's words or code
+  std::string betrag;
+  std::string beschreibung;
 };
 
 struct Anhang {
@@ -157,6 +169,7 @@ struct Rechnung {
   std::vector<AbschlagZuschlag> abschlaege_zuschlaege;
   std::vector<Steuer> steuern;
   Summen summen;
+  std::vector<Drittzahlung> drittzahlungen;
   std::vector<Anhang> anhaenge;
   std::vector<Position> positionen;
 };

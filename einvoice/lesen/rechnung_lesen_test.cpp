@@ -147,6 +147,74 @@ TEST(RechnungLesen, CreditNotesAndMissingOptionalParts) {
   EXPECT_EQ(cii.kaeufer.anschrift.ort, "");
 }
 
+// The lines of a line as "id[sub,sub[subsub]]", depth first.
+std::string baum(const std::vector<Position>& liste) {
+  std::string r;
+  for (const Position& p : liste) {
+    if (!r.empty()) r += ",";
+    r += p.id;
+    if (!p.unterpositionen.empty()) r += "[" + baum(p.unterpositionen) + "]";
+  }
+  return r;
+}
+
+std::string drittzahlungen(const Rechnung& r) {
+  std::string s;
+  for (const Drittzahlung& d : r.drittzahlungen)
+    s += d.art + "|" + d.betrag + "|" + d.beschreibung + ";";
+  return s;
+}
+
+// The XRechnung extension's content in UBL: lines made of sub-lines (at any
+// depth, in invoices and credit notes) and payments to third parties.
+TEST(RechnungLesen, SubLinesAndThirdPartyPayments) {
+  const std::string rechnung = lies(testdaten("ubl_unterpositionen.xml"));
+  // The same invoice as a credit note: its lines are credit note lines.
+  std::string gutschrift = rechnung;
+  for (const auto& [alt, neu] :
+       std::vector<std::pair<std::string, std::string>>{{"SubInvoiceLine", "SubCreditNoteLine"},
+                                                        {"InvoiceLine", "CreditNoteLine"},
+                                                        {"InvoicedQuantity", "CreditedQuantity"},
+                                                        {"InvoiceTypeCode", "CreditNoteTypeCode"},
+                                                        {"<Invoice ", "<CreditNote "},
+                                                        {"</Invoice>", "</CreditNote>"},
+                                                        {"Invoice-2", "CreditNote-2"}}) {
+    for (auto i = gutschrift.find(alt); i != std::string::npos; i = gutschrift.find(alt, i)) {
+      gutschrift.replace(i, alt.size(), neu);
+      i += neu.size();
+    }
+  }
+  const std::string baum_soll =
+      "1[1.1,1.2,1.3[1.3.1,1.3.2]],Zeitschrift,"
+      "urn:bestattung:leistung:2026:grabpflege-jahresvertrag";
+  const std::string zahlungen_soll =
+      "Friedhofsgebühr|19.96|Grabnutzung an die Friedhofsverwaltung;"
+      "Standesamt|10.00|Sterbeurkunde;";
+  struct Fall {
+    std::string name, xml, baum, zahlungen;
+  };
+  const std::vector<Fall> faelle = {
+      {"Rechnung", rechnung, baum_soll, zahlungen_soll},
+      {"Gutschrift", gutschrift, baum_soll, zahlungen_soll},
+      {"ohne Erweiterung", lies(testdaten("ubl_rechnung.xml")), "1,2,3,4,5", ""},
+  };
+  for (const Fall& f : faelle) {
+    Gelesen g = lies_rechnung(f.xml, f.name);
+    ASSERT_TRUE(g.rechnung) << f.name << ": " << g.fehler;
+    EXPECT_EQ(baum(g.rechnung->positionen), f.baum) << f.name;
+    EXPECT_EQ(drittzahlungen(*g.rechnung), f.zahlungen) << f.name;
+  }
+  // A sub-line carries what a line carries.
+  const Rechnung r = *lies_rechnung(gutschrift, "Gutschrift").rechnung;
+  const Position& versorgung = r.positionen.at(0).unterpositionen.at(2);
+  EXPECT_EQ(versorgung.name, "Versorgung der Verstorbenen");
+  EXPECT_EQ(versorgung.nettobetrag, "40.00");
+  EXPECT_EQ(versorgung.unterpositionen.at(1).name, "Einkleidung mit Totenhemd");
+  EXPECT_EQ(versorgung.unterpositionen.at(1).menge, "1");
+  EXPECT_EQ(versorgung.unterpositionen.at(1).satz, "19");
+  EXPECT_EQ(r.summen.faellig, "375.06");
+}
+
 // ZUGFeRD 1.0 in each of its profiles: the same model, every field its
 // profile carries.
 TEST(RechnungLesen, Zugferd1InEachProfile) {

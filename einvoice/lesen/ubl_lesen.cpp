@@ -69,6 +69,10 @@ class UblLeser {
     r.summen.vorausbezahlt = t(s, "cbc:PrepaidAmount");
     r.summen.rundung = t(s, "cbc:PayableRoundingAmount");
     r.summen.faellig = t(s, "cbc:PayableAmount");
+    for (XmlKnoten* z : d_.knoten(w, "cac:PrepaidPayment")) {
+      r.drittzahlungen.push_back(
+          {t(z, "cbc:ID"), t(z, "cbc:PaidAmount"), t(z, "cbc:InstructionID")});
+    }
     for (XmlKnoten* p : d_.knoten(w, "cac:InvoiceLine | cac:CreditNoteLine")) {
       r.positionen.push_back(position(p));
     }
@@ -269,6 +273,11 @@ class UblLeser {
     r.basiseinheit = XmlDokument::attribut(basis, "unitCode");
     r.preisnachlass = t(preis, "cac:AllowanceCharge/cbc:Amount");
     r.bruttopreis = t(preis, "cac:AllowanceCharge/cbc:BaseAmount");
+    // Sub-lines have the form of a line; the parser's bound on nesting depth
+    // bounds this recursion.
+    for (XmlKnoten* u : d_.knoten(p, "cac:SubInvoiceLine | cac:SubCreditNoteLine")) {
+      r.unterpositionen.push_back(position(u));
+    }
     return r;
   }
 
