@@ -6,6 +6,9 @@
 //   xrechnung [--drive C=DIR] --drive-folder  prints the host folder of drive C:
 //   xrechnung --lesbar FILE [--aus PDF]       readable PDF of any e-invoice
 //   xrechnung --hybrid FILE.xml [--aus PDF]   hybrid e-invoice (PDF/A-3 with the XML)
+//   xrechnung --anzeigen FILE                 readable PDF into the cache folder, shown
+//
+// The usage text (kHilfe) and the man page come from xrechnung.hilfe.
 //
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
 // on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
@@ -19,7 +22,9 @@
 #include <string>
 #include <string_view>
 
+#include "apps/xrechnung/anzeigen.h"
 #include "apps/xrechnung/bildschirm.h"
+#include "apps/xrechnung/hilfe_text.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
 #include "einvoice/lesbar/befehle.h"
@@ -30,20 +35,6 @@
 #include "platform/ui/benutzer.h"
 
 namespace {
-
-constexpr const char* kHilfe =
-    "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt | --drive-folder]\n"
-    "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
-    "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
-    "  ohne --write       \xC3\xB6"
-    "ffnet das Eingabefenster\n"
-    "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
-    "                     (UTF-8, ein Feld je Zeile) und gibt den Pfad der Datei aus\n"
-    "  --drive C=ORDNER   Ordner, der als Laufwerk C: dient (auch BT_DRIVE_C)\n"
-    "  --drive-folder     gibt den Ordner des Laufwerks C: aus\n"
-    "  --lesbar DATEI     schreibt eine E-Rechnung (CII, UBL oder Hybrid-PDF) als lesbares PDF\n"
-    "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
-    "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
 int schreibe(const std::string& datei) {
   plat::ui::SkriptBenutzer konsole(true);  // message boxes go to standard error
@@ -94,7 +85,8 @@ int main(int argc, char** argv) {
       if (auftrag.empty()) auftrag = arg;
       continue;
     }
-    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--aus") {
+    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--aus" ||
+        arg == "--anzeigen") {
       if (i + 1 >= argc) {
         std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
         return 2;
@@ -121,6 +113,7 @@ int main(int argc, char** argv) {
   if (auftrag == "--write") return schreibe(datei);
   if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
   if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
+  if (auftrag == "--anzeigen") return xrechnung::anzeigen_befehl(datei);
   if (auftrag == "--drive-folder") {
     std::cout << plat::files::laufwerk('C').string() << std::endl;
     return 0;
