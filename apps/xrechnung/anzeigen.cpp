@@ -50,10 +50,10 @@ bool schreibe_alles(int fd, const std::string& daten) {
 // Writes the PDF under the invoice's name in `ordner`, with " (2)", " (3)", ...
 // where that name is taken: each name is created exclusively, so that no file
 // is ever overwritten, not even one that appears meanwhile. "" after a message.
-fs::path schreibe_neu(const fs::path& ordner, const std::string& stamm, const std::string& pdf) {
+fs::path schreibe_neu(const fs::path& ordner, const fs::path& stamm, const std::string& pdf) {
   for (int nummer = 1; nummer < 10000; ++nummer) {
     const std::string zusatz = nummer == 1 ? "" : " (" + std::to_string(nummer) + ")";
-    const fs::path ziel = ordner / (stamm + zusatz + ".pdf");
+    fs::path ziel = ordner / (stamm.string() + zusatz + ".pdf");
     const int fd = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
@@ -95,7 +95,7 @@ int anzeigen_befehl(const fs::path& datei) {
     einvoice::lesbar::QtOhneBildschirm qt;
     pdf = einvoice::lesbar::lesbares_pdf(*g.rechnung);
   }
-  const fs::path ziel = schreibe_neu(ordner, datei.stem().string(), pdf);
+  const fs::path ziel = schreibe_neu(ordner, datei.stem(), pdf);
   if (ziel.empty()) return 2;
   std::cout << ziel.string() << std::endl;
 
