@@ -54,6 +54,11 @@ if ! dpkg-checkbuilddeps 2>/dev/null; then
     exit 2
   fi
 fi
+# debhelper gives the build a HOME of its own: a compiler cache keeps its folder.
+if command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DIR:-}" ]; then
+  CCACHE_DIR="$(ccache -k cache_dir 2>/dev/null || true)"
+  [ -z "$CCACHE_DIR" ] || export CCACHE_DIR
+fi
 DEB_BUILD_OPTIONS="noautodbgsym ${DEB_BUILD_OPTIONS:-}" \
   dpkg-buildpackage -b -uc -us -j"$(nproc)" >&2
 ls "$ausgabe"/bestattung_"$version"_*.deb
