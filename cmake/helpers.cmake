@@ -16,6 +16,11 @@ endfunction()
 set(BT_STARTER ${PROJECT_BINARY_DIR}/wandler/office-starter)
 function(bt_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  if(NOT BUILD_TESTING)
+    # Declared, so that the folder's further lines about it hold, but never built.
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -25,4 +30,29 @@ function(bt_add_test name)
                                   ENVIRONMENT_MODIFICATION "BT_STARTER=set:${BT_STARTER}"
                                   ${A_PROPERTIES}
                        DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# bt_handbuch(PROGRAM DESCRIPTION): the text of PROGRAM's --help (the header
+# "<folder>/hilfe_text.h" with kHilfe, included by the program) and its man
+# page PROGRAM.1 in the build folder, both made from one description file by
+# scripts/handbuch.py; a test checks that every option and entry of --help is
+# in the man page.
+function(bt_handbuch programm beschreibung)
+  set(quelle ${CMAKE_CURRENT_SOURCE_DIR}/${beschreibung})
+  set(werkzeug ${PROJECT_SOURCE_DIR}/scripts/handbuch.py)
+  set(kopf ${CMAKE_CURRENT_BINARY_DIR}/hilfe_text.h)
+  set(seite ${CMAKE_CURRENT_BINARY_DIR}/${programm}.1)
+  add_custom_command(OUTPUT ${kopf}
+    COMMAND Python3::Interpreter ${werkzeug} hilfe ${quelle} ${kopf}
+    DEPENDS ${quelle} ${werkzeug} COMMENT "Help text of ${programm}")
+  add_custom_command(OUTPUT ${seite}
+    COMMAND Python3::Interpreter ${werkzeug} man ${quelle} ${seite} ${PROJECT_VERSION}
+    DEPENDS ${quelle} ${werkzeug} COMMENT "Man page ${programm}(1)")
+  target_sources(${programm} PRIVATE ${kopf})
+  target_include_directories(${programm} PRIVATE ${PROJECT_BINARY_DIR})
+  add_custom_target(${programm}_handbuch ALL DEPENDS ${seite})
+  set_property(TARGET ${programm} PROPERTY BT_HANDBUCH ${seite})
+  add_test(NAME ${programm}_handbuch
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/handbuch_pruefen.py
+                   $<TARGET_FILE:${programm}> ${seite})
 endfunction()

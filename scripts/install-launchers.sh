@@ -30,7 +30,13 @@ set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
 quelle="$(cd "$(dirname "$0")" && pwd)"
 projekt="$(dirname "$quelle")"
-wandler="$projekt/wandler"
+# The converter's files: beside this script where the package installed it,
+# else in the checkout's wandler/.
+if [ -f "$quelle/wandler_dienst.py" ]; then
+  wandler="$quelle"
+else
+  wandler="$projekt/wandler"
+fi
 vorlagen="$wandler/vorlagen"
 MARKE="bestattung-starter"
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,10 @@ int layout_befehl(const std::vector<std::string>& argumente);
 int pruefen_befehl(const std::vector<std::string>& argumente);
 // Needs no data folder: runs before the host data are set up (argument UTF-8).
 int wandler_befehl(const std::string& was);
+// demo and einrichten, the commands of the installed package: they run before
+// the host data are set up, on the whole command line (the drive options
+// taken out). Nothing when the command line names another command; otherwise
+// the exit code (when it does not replace the program by the package's script).
+std::optional<int> paket_befehl(int argc, char** argv);
 
 }  // namespace docgen::lauf

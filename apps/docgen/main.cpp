@@ -5,6 +5,8 @@
 //   docgen [--drive C=DIR] --data DIR [--case N] [--set NAME=VALUE]...
 //          [--answer yes|no]... [--choose N]... [--keys shift,ctrl,alt] COMMAND ARGS...
 //   docgen [--drive C=DIR] wandler start|stop|status
+//   docgen [--drive C=DIR] einrichten --data DIR
+//   docgen demo [--drive C=DIR]
 //
 // Commands that show windows (inditext) open them when a display is there and
 // no --answer, --choose or --keys is given.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "apps/docgen/befehle.h"
+#include "apps/docgen/hilfe_text.h"
 #include "docgen/funktionen/vorlagenfunktionen.h"
 #include "docgen/host/host_daten.h"
 #include "platform/expr/fehler.h"
@@ -55,15 +58,7 @@ std::string argument_als_programmtext(const std::string& utf8, const std::string
   }
 }
 
-void hilfe(std::ostream& o) {
-  o << "Aufruf: docgen [--drive C=ORDNER] --data ORDNER [--case N] [--set NAME=WERT]...\n"
-       "              [--answer yes|no]... [--choose N]... [--keys shift,ctrl,alt] BEFEHL ...\n"
-       "  --choose N   wählt im nächsten Auswahlfenster den Eintrag N (0: Esc)\n"
-       "Befehle:\n";
-  for (const auto& b : befehle()) o << "  " << b.name << " " << b.argumente << "\n";
-  o << "       docgen [--drive C=ORDNER] wandler start|stop|status\n"
-       "  der Umwandlungsdienst (eine warme LibreOffice-Instanz): starten, beenden, zeigen\n";
-}
+void hilfe(std::ostream& o) { o << kHilfe; }
 
 struct Optionen {
   docgen::HostAufruf host;
@@ -257,6 +252,7 @@ int main(int argc, char** argv) {
     if (!laufwerk_fehler.empty())
       throw Fehler{plat::text::convert_lossy(laufwerk_fehler, plat::text::CodePage::Cp850,
                                              plat::text::CodePage::Utf8)};
+    if (const std::optional<int> status = paket_befehl(argc, argv)) return *status;
     Optionen o = lies_optionen(argc, argv);
     if (o.befehl == "wandler")  // no host data needed
       return wandler_befehl(o.argumente.size() == 1 ? o.argumente[0] : "");

@@ -14,6 +14,8 @@
 //   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
 //                                             the cache folder, in the PDF viewer
 //
+// The usage text (kHilfe) and the man page come from xrechnung.hilfe.
+//
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
 // on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
 // 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. An unknown option prints the
@@ -27,6 +29,7 @@
 #include <string_view>
 
 #include "apps/xrechnung/bildschirm.h"
+#include "apps/xrechnung/hilfe_text.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
 #include "einvoice/lesbar/anhaenge.h"
@@ -39,25 +42,6 @@
 #include "platform/ui/benutzer.h"
 
 namespace {
-
-constexpr const char* kHilfe =
-    "Aufruf: xrechnung [--drive C=ORDNER] [--write EINGABEN.txt [--ersetzen] | --drive-folder]\n"
-    "        xrechnung --lesbar RECHNUNG [--aus PDF]\n"
-    "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
-    "        xrechnung --anzeigen RECHNUNG\n"
-    "        xrechnung --anhaenge RECHNUNG --aus ORDNER\n"
-    "  ohne --write       öffnet das Eingabefenster\n"
-    "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
-    "                     (UTF-8, ein Feld je Zeile) und gibt den Pfad der Datei aus\n"
-    "  --ersetzen         ersetzt eine schon geschriebene Rechnung derselben Nummer;\n"
-    "                     die bisherige Datei bleibt mit Datum im Namen daneben erhalten\n"
-    "  --drive C=ORDNER   Ordner, der als Laufwerk C: dient (auch BT_DRIVE_C)\n"
-    "  --drive-folder     gibt den Ordner des Laufwerks C: aus\n"
-    "  --lesbar DATEI     schreibt eine E-Rechnung (CII, UBL oder Hybrid-PDF) als lesbares PDF\n"
-    "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
-    "  --anzeigen DATEI   zeigt eine E-Rechnung als lesbares PDF im PDF-Betrachter\n"
-    "  --anhaenge DATEI   speichert die Anlagen einer E-Rechnung in den Ordner von --aus\n"
-    "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
 int schreibe(const std::string& datei, einvoice::Vorhandene vorhandene) {
   plat::ui::SkriptBenutzer konsole(true);  // message boxes go to standard error
