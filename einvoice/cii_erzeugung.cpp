@@ -42,10 +42,9 @@ plat::Ergebnis<std::string> sichere(const std::string& pfad) {
     return plat::fehler(plat::FehlerArt::Unlesbar, cp850("Die bisherige Rechnung ") + pfad +
                                                        cp850(" kann nicht gelesen werden."));
   }
-  if (std::string f = plat::files::kopiere_datei(pfad, ziel); !f.empty()) {
-    return plat::fehler(plat::FehlerArt::Schreiben, f);
-  }
-  if (auto t = plat::files::aenderungszeit(pfad)) plat::files::setze_aenderungszeit(ziel, *t);
+  if (plat::Erfolg f = plat::files::kopiere_datei(pfad, ziel); !f) return std::move(f).fehler();
+  // The backup's time is a help for the clerk; its content is kept either way.
+  if (auto t = plat::files::aenderungszeit(pfad)) (void)plat::files::setze_aenderungszeit(ziel, *t);
   return ziel;
 }
 
