@@ -13,10 +13,13 @@
 //   xrechnung --anhaenge FILE --aus DIR       saves the attachments an e-invoice carries
 //   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
 //                                             the cache folder, in the PDF viewer
+//   xrechnung --pruefen FILE                  checks an incoming e-invoice (XML or hybrid
+//                                             PDF) against the official rules folder
 //
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
 // on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
-// 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. An unknown option prints the
+// 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. --pruefen: 0 accepted,
+// 1 rejected, 2 unreadable, 3 rules or tool missing. An unknown option prints the
 // usage and ends with 2; the window without a display ends with 1.
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,7 @@
 #include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/anzeigen.h"
 #include "einvoice/lesbar/befehle.h"
+#include "einvoice/pruefen/eingang_pruefen.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
 #include "platform/files/pfad.h"
@@ -46,6 +50,7 @@ constexpr const char* kHilfe =
     "        xrechnung --hybrid RECHNUNG.xml [--aus PDF]\n"
     "        xrechnung --anzeigen RECHNUNG\n"
     "        xrechnung --anhaenge RECHNUNG --aus ORDNER\n"
+    "        xrechnung --pruefen RECHNUNG\n"
     "  ohne --write       \xC3\xB6"
     "ffnet das Eingabefenster\n"
     "  --write DATEI      schreibt die Rechnung aus den 19 Eingabefeldern der Datei\n"
@@ -58,6 +63,8 @@ constexpr const char* kHilfe =
     "  --hybrid DATEI     schreibt eine CII-Rechnung als Hybrid (ZUGFeRD/Factur-X, PDF/A-3)\n"
     "  --anzeigen DATEI   zeigt eine E-Rechnung als lesbares PDF im PDF-Betrachter\n"
     "  --anhaenge DATEI   speichert die Anlagen einer E-Rechnung in den Ordner von --aus\n"
+    "  --pruefen DATEI    prüft eine E-Rechnung (XML oder Hybrid-PDF) nach XRechnung 3.0\n"
+    "                     mit den amtlichen Regeln (Ordner: BT_XRECHNUNG_REGELN)\n"
     "  --aus PDF          Name des PDF (sonst der Name der Rechnung mit .pdf)\n";
 
 int schreibe(const std::string& datei, einvoice::Vorhandene vorhandene) {
@@ -127,7 +134,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
-        arg == "--anhaenge" || arg == "--aus") {
+        arg == "--anhaenge" || arg == "--pruefen" || arg == "--aus") {
       if (i + 1 >= argc) {
         std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
         return 2;
@@ -166,6 +173,7 @@ int main(int argc, char** argv) {
     return schreibe(datei,
                     ersetzen ? einvoice::Vorhandene::Ersetzen : einvoice::Vorhandene::Ablehnen);
   }
+  if (auftrag == "--pruefen") return einvoice::pruefen::pruefen_befehl(datei);
   if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
   if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
   if (auftrag == "--anzeigen") {
