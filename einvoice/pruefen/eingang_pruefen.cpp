@@ -93,7 +93,13 @@ std::vector<std::string> pruefvermerk(std::string_view xml) {
                        " weitere Fehler (alle: xrechnung --pruefen)");
       break;
     }
-    zeilen.push_back(b.regel + ": " + b.text);
+    // Most rules begin their text with their ID ("[BR-16]-An Invoice ..."); once is enough.
+    std::string text = b.text;
+    if (const std::string kopf = "[" + b.regel + "]"; text.rfind(kopf, 0) == 0) {
+      text.erase(0, kopf.size());
+      text.erase(0, text.find_first_not_of("- "));
+    }
+    zeilen.push_back(b.regel + ": " + text);
   }
   return zeilen;
 }

@@ -248,6 +248,7 @@ TEST_F(EingangPruefen, FindingsCarryLevelRuleTextAndPlace) {
       pruefvermerk(lies(kit() / "samples/variant-g-no-lines.xml"));
   ASSERT_EQ(vermerk.size(), 4u);
   EXPECT_EQ(vermerk[0], "Geprüft nach XRechnung 3.0: ungültig (3 Fehler)");
+  EXPECT_EQ(vermerk[1], "BR-16: An Invoice shall have at least one Invoice line (BG-25).");
 
   plat::Ergebnis<Urteil> gut =
       pruefe_in_sitzung(lies(kit() / "samples/variant-b1-negative-line-total-on-a.xml"));
