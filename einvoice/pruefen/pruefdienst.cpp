@@ -47,6 +47,7 @@ plat::Ergebnis<std::unique_ptr<Dienst>> Dienst::starte(const std::filesystem::pa
   std::vector<std::string> argumente = {java.string(), "-XX:+UseSerialGC", "-Xss8m",
                                         "-cp",         klassenpfad,        "Pruefdienst"};
   std::vector<char*> argv;
+  argv.reserve(argumente.size() + 1);
   for (auto& a : argumente) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;

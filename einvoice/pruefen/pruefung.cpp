@@ -58,7 +58,10 @@ Satz regeln_fuer(const fs::path& ordner, const std::string& syntax, bool gutschr
           ordner / "xrechnung/schematron/ubl/XRechnung-UBL-validation.xsl"};
 }
 
-bool lesbar(const fs::path& p) { return ::access(p.c_str(), R_OK) == 0 && fs::is_regular_file(p); }
+bool lesbar(const fs::path& p) {
+  std::error_code ec;
+  return ::access(p.c_str(), R_OK) == 0 && fs::is_regular_file(p, ec);
+}
 
 // A message into code page 850: it carries paths and the words of the rules
 // or of Java, which that code page may lack (those become "?").
@@ -86,13 +89,14 @@ fs::path dienst_jar() {
 
 fs::path auf_path(const std::string& name) {
   const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
+  const std::string rest = path ? path : "";
   std::size_t a = 0;
   while (a <= rest.size()) {
     const std::size_t e = std::min(rest.find(':', a), rest.size());
-    const fs::path kandidat =
+    fs::path kandidat =
         fs::path(rest.substr(a, e - a).empty() ? "." : rest.substr(a, e - a)) / name;
-    if (::access(kandidat.c_str(), X_OK) == 0 && fs::is_regular_file(kandidat)) return kandidat;
+    std::error_code ec;
+    if (::access(kandidat.c_str(), X_OK) == 0 && fs::is_regular_file(kandidat, ec)) return kandidat;
     a = e + 1;
   }
   return {};
@@ -168,7 +172,7 @@ void sammle_schemafehler(void* ziel, const xmlError* e) {
 
 void schweige(void*, const xmlError*) {}
 
-// While a schema is parsed, its imports are read from the schema's own folder
+// While a schema is parsed, its imports are read from the rules' xsd/ folder
 // and nowhere else (the invoice reader forbids every outside entity for the
 // whole program; the schema's files are the one thing loaded here).
 fs::path schema_ordner;
@@ -312,7 +316,8 @@ plat::Ergebnis<Urteil> Pruefer::pruefe(std::string_view xml) {
   void*& schema = schemata_[satz.xsd];
   if (!schema) {
     const xmlExternalEntityLoader vorher = xmlGetExternalEntityLoader();
-    schema_ordner = fs::weakly_canonical(satz.xsd.parent_path(), ec);
+    // UBL's main schemas import from a sibling folder (common/): the whole xsd/ folder.
+    schema_ordner = fs::weakly_canonical(ordner_ / "xsd", ec);
     xmlSetExternalEntityLoader(nur_schema_dateien);
     xmlSchemaParserCtxtPtr pk = xmlSchemaNewParserCtxt(satz.xsd.c_str());
     if (pk) {

@@ -13,7 +13,7 @@ namespace einvoice::pruefen {
 
 namespace {
 
-std::string getrimmt(std::string s) {
+std::string getrimmt(const std::string& s) {
   const auto a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return "";
   const auto e = s.find_last_not_of(" \t\r");
