@@ -43,6 +43,7 @@ std::string kit_fehlt() {
   const Werkzeuge w = standard_werkzeuge();
   if (w.java.empty()) return "java is not installed (default-jre-headless)";
   if (!fs::exists(w.saxon)) return "Saxon-HE is not installed (libsaxonhe-java)";
+  if (!fs::exists(w.dienst)) return "the Java service was not built (no JDK: default-jdk-headless)";
   return "";
 }
 
