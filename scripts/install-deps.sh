@@ -26,7 +26,7 @@ packages=(
   qt6-base-dev libgl-dev xvfb xauth libzip-dev
   libfontconfig-dev libfreetype-dev fonts-liberation2 libcups2-dev
   python3 python3-dbf libdbd-xbase-perl strace
-  libxml2-utils libsaxonhe-java default-jre-headless
+  libxml2-utils libsaxonhe-java default-jre-headless default-jdk-headless
   clang libclang-rt-14-dev
   poppler-utils qpdf python3-pypdf
   libxml2-dev libqpdf-dev libqrencode-dev icc-profiles-free zbar-tools

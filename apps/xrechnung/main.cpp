@@ -13,12 +13,15 @@
 //   xrechnung --anhaenge FILE --aus DIR       saves the attachments an e-invoice carries
 //   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
 //                                             the cache folder, in the PDF viewer
+//   xrechnung --pruefen FILE                  checks an incoming e-invoice (XML or hybrid
+//                                             PDF) against the official rules folder
 //
 // The usage text (kHilfe) and the man page come from xrechnung.hilfe.
 //
 // Exit status of --write: 0 written and clean, 1 written with problems (listed
 // on standard error), 2 nothing written. --lesbar and --hybrid: 0 written,
-// 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. An unknown option prints the
+// 2 nothing written. --anzeigen: 0 shown, 1 no display, 2 not shown. --pruefen: 0 accepted,
+// 1 rejected, 2 unreadable, 3 rules or tool missing. An unknown option prints the
 // usage and ends with 2; the window without a display ends with 1.
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,7 @@
 #include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/anzeigen.h"
 #include "einvoice/lesbar/befehlszeile.h"
+#include "einvoice/pruefen/eingang_pruefen.h"
 #include "einvoice/stammdaten.h"
 #include "einvoice/stapel.h"
 #include "platform/files/pfad.h"
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
-        arg == "--anhaenge" || arg == "--aus") {
+        arg == "--anhaenge" || arg == "--pruefen" || arg == "--aus") {
       if (i + 1 >= argc) {
         std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
         return 2;
@@ -149,6 +153,7 @@ int main(int argc, char** argv) {
     return schreibe(datei,
                     ersetzen ? einvoice::Vorhandene::Ersetzen : einvoice::Vorhandene::Ablehnen);
   }
+  if (auftrag == "--pruefen") return einvoice::pruefen::pruefen_befehl(datei);
   if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
   if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
   if (auftrag == "--anzeigen") {

@@ -120,12 +120,15 @@ std::string abschlag_zuschlag(const AbschlagZuschlag& a, const std::string& waeh
 
 class Aufbau {
  public:
-  Aufbau(Seiten& s, const Rechnung& r, const std::optional<GiroCode>& g) : s_(s), r_(r), g_(g) {
+  Aufbau(Seiten& s, const Rechnung& r, const std::optional<GiroCode>& g,
+         const std::vector<std::string>& pruefung)
+      : s_(s), r_(r), g_(g), pruefung_(pruefung) {
     w_ = r.waehrung;
   }
 
   void alles() {
     kopf();
+    pruefvermerk();
     parteien();
     angaben();
     positionen();
@@ -160,6 +163,26 @@ class Aufbau {
       s.abstand(2);
       return s.y() - Seiten::kOben;
     });
+  }
+
+  // The official check's verdict in a grey box under the heading, its errors below it.
+  void pruefvermerk() {
+    if (pruefung_.empty()) return;
+    const double breite = Seiten::kRechts - Seiten::kLinks - 4;
+    std::vector<std::pair<QString, Schrift>> zeilen;
+    for (const QString& z : s_.umbrechen(q(pruefung_.front()), Schrift::Fett, breite))
+      zeilen.emplace_back(z, Schrift::Fett);
+    for (std::size_t i = 1; i < pruefung_.size(); ++i) {
+      for (const QString& z : s_.umbrechen(q(pruefung_[i]), Schrift::Klein, breite - 3))
+        zeilen.emplace_back(z, Schrift::Klein);
+    }
+    double hoehe = 2;
+    for (const auto& [text, schrift] : zeilen) hoehe += s_.hoehe(schrift);
+    s_.flaeche(Seiten::kLinks, s_.y(), Seiten::kRechts - Seiten::kLinks, hoehe, true);
+    s_.abstand(1);
+    for (const auto& [text, schrift] : zeilen)
+      s_.text(Seiten::kLinks + (schrift == Schrift::Fett ? 2 : 5), text, schrift);
+    s_.abstand(4);
   }
 
   void parteien() {
@@ -535,6 +558,7 @@ class Aufbau {
   Seiten& s_;
   const Rechnung& r_;
   const std::optional<GiroCode>& g_;
+  const std::vector<std::string>& pruefung_;
   std::string w_;
   static constexpr double kPosHoechstens = 24;  // mm
   double pos_breite_ = 10;                      // mm, the position column
@@ -542,8 +566,9 @@ class Aufbau {
 
 }  // namespace
 
-void rechnung_auslegen(Seiten& s, const lesen::Rechnung& r, const std::optional<GiroCode>& g) {
-  Aufbau(s, r, g).alles();
+void rechnung_auslegen(Seiten& s, const lesen::Rechnung& r, const std::optional<GiroCode>& g,
+                       const std::vector<std::string>& pruefung) {
+  Aufbau(s, r, g, pruefung).alles();
 }
 
 QString fusszeile(const lesen::Rechnung& r) {

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesbar/seiten.h"
@@ -10,7 +12,10 @@
 
 namespace einvoice::lesbar {
 
-void rechnung_auslegen(Seiten& s, const lesen::Rechnung& r, const std::optional<GiroCode>& g);
+// `pruefung`: the lines of the official check's verdict for the first page
+// (the verdict first, then its errors), none when the invoice was not checked.
+void rechnung_auslegen(Seiten& s, const lesen::Rechnung& r, const std::optional<GiroCode>& g,
+                       const std::vector<std::string>& pruefung = {});
 // "Rechnung Nr. 17 vom 24.12.2026 · Verkäufer" for the foot of every page.
 QString fusszeile(const lesen::Rechnung& r);
 

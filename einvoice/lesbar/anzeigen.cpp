@@ -9,6 +9,7 @@
 #include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
 #include "einvoice/lesen/rechnung_lesen.h"
+#include "einvoice/pruefen/eingang_pruefen.h"
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
 #include "platform/process/programm.h"
@@ -53,7 +54,8 @@ fs::path cache_ordner() {
   return fs::path(umgebung("HOME")) / ".cache" / "bestattung";
 }
 
-plat::Ergebnis<fs::path> pdf_im_cache(const lesen::Rechnung& r, const fs::path& datei) {
+plat::Ergebnis<fs::path> pdf_im_cache(const lesen::Rechnung& r, const fs::path& datei,
+                                      const std::vector<std::string>& pruefung) {
   const fs::path ordner = cache_ordner();
   std::error_code ec;
   fs::create_directories(ordner, ec);
@@ -65,7 +67,9 @@ plat::Ergebnis<fs::path> pdf_im_cache(const lesen::Rechnung& r, const fs::path& 
   std::string stamm = datei.stem().string();
   if (stamm.empty()) stamm = "Rechnung";
   const fs::path ziel = freier_name(ordner / (stamm + ".pdf"));
-  if (std::string f = plat::files::schreibe_host_datei_atomar(ziel, lesbares_pdf(r)); !f.empty()) {
+  if (std::string f =
+          plat::files::schreibe_host_datei_atomar(ziel, lesbares_pdf(r, false, pruefung));
+      !f.empty()) {
     return plat::fehler(plat::FehlerArt::Schreiben, f);
   }
   return ziel;
@@ -92,7 +96,7 @@ plat::Erfolg zeige_pdf(const fs::path& pdf) {
 plat::Ergebnis<fs::path> zeige_rechnung(const fs::path& datei) {
   const lesen::Gelesen g = lesen::lies_rechnung_datei(datei);
   if (!g.rechnung) return plat::fehler(plat::FehlerArt::Unlesbar, programmtext(g.fehler));
-  plat::Ergebnis<fs::path> pdf = pdf_im_cache(*g.rechnung, datei);
+  plat::Ergebnis<fs::path> pdf = pdf_im_cache(*g.rechnung, datei, pruefen::pruefvermerk(g.xml));
   if (!pdf) return pdf;
   if (plat::Erfolg gezeigt = zeige_pdf(*pdf); !gezeigt) return std::move(gezeigt).fehler();
   return pdf;

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "einvoice/lesen/rechnung.h"
 #include "platform/ergebnis/ergebnis.h"
@@ -23,8 +25,10 @@ std::filesystem::path cache_ordner();
 
 // Writes the readable PDF of `r` into the cache folder, named after `datei`
 // ("R17.xml" -> "R17.pdf", "R17_2.pdf" when that is taken); its path.
+// `pruefung`: the official check's verdict lines for the first page.
 plat::Ergebnis<std::filesystem::path> pdf_im_cache(const lesen::Rechnung& r,
-                                                   const std::filesystem::path& datei);
+                                                   const std::filesystem::path& datei,
+                                                   const std::vector<std::string>& pruefung = {});
 
 // Hands the PDF (a host path) to the viewer. Fails (FehlerArt::Programm) when
 // the viewer cannot be started or ends at once with a failing status.

@@ -7,6 +7,7 @@
 #include "einvoice/lesbar/hybrid.h"
 #include "einvoice/lesbar/lesbar_pdf.h"
 #include "einvoice/lesen/rechnung_lesen.h"
+#include "einvoice/pruefen/eingang_pruefen.h"
 #include "platform/files/dateien.h"
 #include "platform/text/codepage.h"
 
@@ -96,7 +97,7 @@ int lesbar_befehl(const fs::path& datei, const std::optional<fs::path>& aus) {
   const fs::path z = ziel(datei, aus, standard_ausgabe(datei));
   if (z.empty()) return 2;
   QtOhneBildschirm qt;
-  return schreibe(z, lesbares_pdf(*g.rechnung));
+  return schreibe(z, lesbares_pdf(*g.rechnung, false, pruefen::pruefvermerk(g.xml)));
 }
 
 int hybrid_befehl(const fs::path& datei, const std::optional<fs::path>& aus) {

@@ -24,7 +24,8 @@ extern "C" __attribute__((weak)) const char* __lsan_default_options() {
 
 namespace einvoice::lesbar {
 
-std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa) {
+std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa,
+                         const std::vector<std::string>& pruefung) {
   QBuffer puffer;
   puffer.open(QIODevice::WriteOnly);
   {
@@ -38,7 +39,7 @@ std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa) {
     w.setTitle(QString::fromUtf8(titel.data(), static_cast<qsizetype>(titel.size())));
 
     Seiten seiten(w);
-    rechnung_auslegen(seiten, r, girocode(r));
+    rechnung_auslegen(seiten, r, girocode(r), pruefung);
     QPainter p(&w);
     seiten.malen(p, w, fusszeile(r));
     p.end();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "einvoice/lesen/rechnung.h"
 
@@ -18,7 +19,10 @@ class QGuiApplication;
 
 namespace einvoice::lesbar {
 
-std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa = false);
+// `pruefung`: the official check's verdict lines shown on the first page
+// (see einvoice/pruefen/eingang_pruefen.h), none when it was not checked.
+std::string lesbares_pdf(const lesen::Rechnung& r, bool pdfa = false,
+                         const std::vector<std::string>& pruefung = {});
 
 // A QGuiApplication for drawing text when the program has none: on the
 // "offscreen" platform, so no display is needed.
