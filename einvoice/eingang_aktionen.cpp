@@ -79,8 +79,8 @@ std::optional<fs::path> schreibe_hybrid(const Eingabefenster& e, std::string& nu
     return std::nullopt;
   }
   const fs::path ziel = lesbar::freier_name(lesbar::hybrid_ausgabe(plat::files::host_pfad(pfad)));
-  if (std::string f = plat::files::schreibe_host_datei_atomar(ziel, h.pdf); !f.empty()) {
-    melde(f, e.oDlg.get());
+  if (plat::Erfolg f = plat::files::schreibe_host_datei_atomar(ziel, h.pdf); !f) {
+    melde(f.meldung(), e.oDlg.get());
     return std::nullopt;
   }
   return ziel;

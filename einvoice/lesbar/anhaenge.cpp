@@ -147,9 +147,9 @@ int anhaenge_befehl(const fs::path& datei, const fs::path& ordner) {
     if (namen[i].empty()) continue;
     // The safe name has no separator: the file stays in the folder.
     const fs::path ziel = freier_name(ordner / fs::path(namen[i]));
-    if (std::string f = plat::files::schreibe_host_datei_atomar(ziel, h.inhalt); !f.empty()) {
+    if (plat::Erfolg f = plat::files::schreibe_host_datei_atomar(ziel, h.inhalt); !f) {
       std::cerr << "xrechnung: "
-                << plat::text::convert_lossy(f, plat::text::CodePage::Cp850,
+                << plat::text::convert_lossy(f.meldung(), plat::text::CodePage::Cp850,
                                              plat::text::CodePage::Utf8)
                 << "\n";
       status = 2;

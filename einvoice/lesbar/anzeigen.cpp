@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <system_error>
 
 #include "docgen/office/umwandlung.h"
@@ -67,10 +68,10 @@ plat::Ergebnis<fs::path> pdf_im_cache(const lesen::Rechnung& r, const fs::path& 
   std::string stamm = datei.stem().string();
   if (stamm.empty()) stamm = "Rechnung";
   const fs::path ziel = freier_name(ordner / (stamm + ".pdf"));
-  if (std::string f =
+  if (plat::Erfolg f =
           plat::files::schreibe_host_datei_atomar(ziel, lesbares_pdf(r, false, pruefung));
-      !f.empty()) {
-    return plat::fehler(plat::FehlerArt::Schreiben, f);
+      !f) {
+    return std::move(f).fehler();
   }
   return ziel;
 }

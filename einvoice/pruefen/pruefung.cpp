@@ -73,7 +73,7 @@ plat::Fehler fehlt(const std::string& text) {
   return plat::fehler(plat::FehlerArt::Fehlt, programmtext(text));
 }
 
-// The service's jar: BT_PRUEFDIENST, beside the program, in ../share/xrechnung, or the build's.
+// The service's jar: BT_PRUEFDIENST, beside the program, in ../share/bestattung, or the build's.
 fs::path dienst_jar() {
   if (const char* e = std::getenv("BT_PRUEFDIENST"); e && *e) return e;
   std::error_code ec;
