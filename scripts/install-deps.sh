@@ -30,7 +30,7 @@ packages=(
   clang libclang-rt-14-dev
   poppler-utils qpdf python3-pypdf
   libxml2-dev libqpdf-dev libqrencode-dev icc-profiles-free zbar-tools
-  xdg-utils universal-ctags
+  xdg-utils universal-ctags ccache
 )
 
 if [ -n "$desktop" ]; then

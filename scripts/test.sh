@@ -7,6 +7,7 @@ streng=()
 [[ "${1:-}" == --ci ]] && streng=(--streng)
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+. scripts/compilercache.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
 status=0
