@@ -289,16 +289,16 @@ std::string fehlende_regeln(const Satz& satz) {
   return fehlende;
 }
 
-// Parses the XML schema `xsd`, letting it load only files of the rules
+// Parses the XML schema of `satz`, letting it load only files of the rules
 // folder's xsd/ folder; nullptr when it cannot be parsed.
-xmlSchemaPtr lade_schema(const fs::path& ordner, const fs::path& xsd) {
+xmlSchemaPtr lade_schema(const Satz& satz, const fs::path& ordner) {
   std::error_code ec;
   const xmlExternalEntityLoader vorher = xmlGetExternalEntityLoader();
   // UBL's main schemas import from a sibling folder (common/): the whole xsd/ folder.
   schema_ordner = fs::weakly_canonical(ordner / "xsd", ec);
   xmlSetExternalEntityLoader(nur_schema_dateien);
   xmlSchemaPtr schema = nullptr;
-  xmlSchemaParserCtxtPtr pk = xmlSchemaNewParserCtxt(xsd.c_str());
+  xmlSchemaParserCtxtPtr pk = xmlSchemaNewParserCtxt(satz.xsd.c_str());
   if (pk) {
     xmlSchemaSetParserStructuredErrors(pk, als_handler(&schweige), nullptr);
     schema = xmlSchemaParse(pk);
@@ -446,7 +446,7 @@ plat::Ergebnis<Urteil> Pruefer::pruefe(std::string_view xml) {
   // XML schema; the parsed schema is kept for the session.
   void*& schema = schemata_[satz.xsd];
   if (!schema) {
-    schema = lade_schema(ordner_, satz.xsd);
+    schema = lade_schema(satz, ordner_);
     if (!schema) {
       return plat::fehler(plat::FehlerArt::Programm,
                           programmtext("Das XML-Schema " + satz.xsd.string() +
