@@ -86,6 +86,103 @@ int schreibe(const std::string& datei, einvoice::Vorhandene vorhandene) {
   return e.probleme.empty() ? 0 : 1;
 }
 
+// What the command line asks for: the task (--write, --lesbar, ...; empty for
+// the window), its file, the output of --aus and whether --ersetzen was given.
+struct Angaben {
+  std::string auftrag;
+  std::string datei;
+  std::optional<std::string> aus;
+  bool ersetzen = false;
+};
+
+// Reads the options after the drive arguments into `angaben`. Returns the exit
+// status when the program ends here: 0 after the usage asked for by --help,
+// 2 after an unknown option, a missing file name or two tasks at once.
+std::optional<int> lies_angaben(int argc, char** argv, Angaben& angaben) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kHilfe;
+      return 0;
+    }
+    if (arg == "--ersetzen") {
+      angaben.ersetzen = true;
+      continue;
+    }
+    if (arg == "--drive-folder") {
+      if (angaben.auftrag.empty()) angaben.auftrag = arg;
+      continue;
+    }
+    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
+        arg == "--anhaenge" || arg == "--pruefen" || arg == "--aus") {
+      if (i + 1 >= argc) {
+        std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
+        return 2;
+      }
+      if (arg == "--aus") {
+        angaben.aus = argv[++i];
+      } else if (!angaben.auftrag.empty()) {
+        std::cerr << "xrechnung: " << angaben.auftrag << " und " << arg
+                  << " schließen einander aus.\n"
+                  << kHilfe;
+        return 2;
+      } else {
+        angaben.auftrag = arg;
+        angaben.datei = argv[++i];
+      }
+      continue;
+    }
+    std::cerr << "xrechnung: unbekannte Angabe „" << arg << "“\n" << kHilfe;
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// Carries out the task the command line names (the window when it names none)
+// and returns the program's exit status; --aus and --ersetzen given with a task
+// they do not belong to end with the usage and 2.
+int fuehre_aus(const Angaben& a, int argc, char** argv) {
+  if (a.aus && a.auftrag != "--lesbar" && a.auftrag != "--hybrid" && a.auftrag != "--anhaenge") {
+    std::cerr << "xrechnung: --aus gilt nur mit --lesbar, --hybrid oder --anhaenge.\n" << kHilfe;
+    return 2;
+  }
+  if (a.auftrag == "--anhaenge") {
+    if (!a.aus) {
+      std::cerr << "xrechnung: --anhaenge braucht --aus ORDNER.\n" << kHilfe;
+      return 2;
+    }
+    return einvoice::lesbar::anhaenge_befehl(a.datei, *a.aus);
+  }
+  if (a.ersetzen && a.auftrag != "--write") {
+    std::cerr << "xrechnung: --ersetzen gilt nur mit --write.\n" << kHilfe;
+    return 2;
+  }
+  if (a.auftrag == "--write") {
+    return schreibe(a.datei,
+                    a.ersetzen ? einvoice::Vorhandene::Ersetzen : einvoice::Vorhandene::Ablehnen);
+  }
+  if (a.auftrag == "--pruefen") return einvoice::pruefen::pruefen_befehl(a.datei);
+  if (a.auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(a.datei, a.aus);
+  if (a.auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(a.datei, a.aus);
+  if (a.auftrag == "--anzeigen") {
+    if (!xrechnung::anzeige_da()) {
+      std::cerr << xrechnung::kAnzeigeOhneBildschirm;
+      return 1;
+    }
+    return einvoice::lesbar::anzeigen_befehl(a.datei);
+  }
+  if (a.auftrag == "--drive-folder") {
+    std::cout << plat::files::laufwerk('C').string() << std::endl;
+    return 0;
+  }
+  if (!xrechnung::bildschirm_da()) {
+    std::cerr << xrechnung::kKeinBildschirm;
+    return 1;
+  }
+  xrechnung::fehlender_bildschirm_beendet();
+  return einvoice::starte_fenster(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,81 +193,7 @@ int main(int argc, char** argv) {
               << "\n";
     return 2;
   }
-  std::string auftrag, datei;
-  std::optional<std::string> aus;
-  bool ersetzen = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kHilfe;
-      return 0;
-    }
-    if (arg == "--ersetzen") {
-      ersetzen = true;
-      continue;
-    }
-    if (arg == "--drive-folder") {
-      if (auftrag.empty()) auftrag = arg;
-      continue;
-    }
-    if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
-        arg == "--anhaenge" || arg == "--pruefen" || arg == "--aus") {
-      if (i + 1 >= argc) {
-        std::cerr << "xrechnung: " << arg << " erwartet einen Dateinamen.\n" << kHilfe;
-        return 2;
-      }
-      if (arg == "--aus") {
-        aus = argv[++i];
-      } else if (!auftrag.empty()) {
-        std::cerr << "xrechnung: " << auftrag << " und " << arg << " schließen einander aus.\n"
-                  << kHilfe;
-        return 2;
-      } else {
-        auftrag = arg;
-        datei = argv[++i];
-      }
-      continue;
-    }
-    std::cerr << "xrechnung: unbekannte Angabe „" << arg << "“\n" << kHilfe;
-    return 2;
-  }
-  if (aus && auftrag != "--lesbar" && auftrag != "--hybrid" && auftrag != "--anhaenge") {
-    std::cerr << "xrechnung: --aus gilt nur mit --lesbar, --hybrid oder --anhaenge.\n" << kHilfe;
-    return 2;
-  }
-  if (auftrag == "--anhaenge") {
-    if (!aus) {
-      std::cerr << "xrechnung: --anhaenge braucht --aus ORDNER.\n" << kHilfe;
-      return 2;
-    }
-    return einvoice::lesbar::anhaenge_befehl(datei, *aus);
-  }
-  if (ersetzen && auftrag != "--write") {
-    std::cerr << "xrechnung: --ersetzen gilt nur mit --write.\n" << kHilfe;
-    return 2;
-  }
-  if (auftrag == "--write") {
-    return schreibe(datei,
-                    ersetzen ? einvoice::Vorhandene::Ersetzen : einvoice::Vorhandene::Ablehnen);
-  }
-  if (auftrag == "--pruefen") return einvoice::pruefen::pruefen_befehl(datei);
-  if (auftrag == "--lesbar") return einvoice::lesbar::lesbar_befehl(datei, aus);
-  if (auftrag == "--hybrid") return einvoice::lesbar::hybrid_befehl(datei, aus);
-  if (auftrag == "--anzeigen") {
-    if (!xrechnung::anzeige_da()) {
-      std::cerr << xrechnung::kAnzeigeOhneBildschirm;
-      return 1;
-    }
-    return einvoice::lesbar::anzeigen_befehl(datei);
-  }
-  if (auftrag == "--drive-folder") {
-    std::cout << plat::files::laufwerk('C').string() << std::endl;
-    return 0;
-  }
-  if (!xrechnung::bildschirm_da()) {
-    std::cerr << xrechnung::kKeinBildschirm;
-    return 1;
-  }
-  xrechnung::fehlender_bildschirm_beendet();
-  return einvoice::starte_fenster(argc, argv);
+  Angaben angaben;
+  if (std::optional<int> ende = lies_angaben(argc, argv, angaben)) return *ende;
+  return fuehre_aus(angaben, argc, argv);
 }

@@ -247,6 +247,29 @@ class CiiLeser {
     r.waehrung = t(a, "ram:InvoiceCurrencyCode");
     r.steuerwaehrung = t(a, "ram:TaxCurrencyCode");
     r.zahlungsempfaenger = partei(d_.erster(a, "ram:PayeeTradeParty"));
+    zahlungsmittel(a, r);
+    for (XmlKnoten* s : d_.knoten(a, "ram:ApplicableTradeTax")) {
+      r.steuern.push_back({t(s, "ram:BasisAmount"), t(s, "ram:CalculatedAmount"),
+                           t(s, "ram:CategoryCode"), t(s, g_.satz), t(s, "ram:ExemptionReason"),
+                           t(s, "ram:ExemptionReasonCode")});
+      if (r.steuerdatum.empty()) r.steuerdatum = datum(s, "ram:TaxPointDate");
+    }
+    r.zeitraum_von = datum(a, "ram:BillingSpecifiedPeriod/ram:StartDateTime");
+    r.zeitraum_bis = datum(a, "ram:BillingSpecifiedPeriod/ram:EndDateTime");
+    abschlaege_zuschlaege(a, r);
+    zahlungsbedingungen(a, r);
+    summen(a, r);
+    for (XmlKnoten* v : d_.knoten(a, "ram:InvoiceReferencedDocument")) {
+      r.vorrechnungen.push_back(
+          {t(v, "ram:IssuerAssignedID"), datum(v, "ram:FormattedIssueDateTime")});
+    }
+    if (r.kontierung.empty())
+      r.kontierung = t(a, "ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID");
+  }
+
+  // The ways of payment: the first one's code and text, a payment card, the
+  // account to be debited and each account to pay into.
+  void zahlungsmittel(XmlKnoten* a, Rechnung& r) {
     for (XmlKnoten* m : d_.knoten(a, "ram:SpecifiedTradeSettlementPaymentMeans")) {
       if (r.zahlung.code.empty()) {
         r.zahlung.code = t(m, "ram:TypeCode");
@@ -267,14 +290,10 @@ class CiiLeser {
         r.zahlung.konten.push_back(std::move(konto));
       }
     }
-    for (XmlKnoten* s : d_.knoten(a, "ram:ApplicableTradeTax")) {
-      r.steuern.push_back({t(s, "ram:BasisAmount"), t(s, "ram:CalculatedAmount"),
-                           t(s, "ram:CategoryCode"), t(s, g_.satz), t(s, "ram:ExemptionReason"),
-                           t(s, "ram:ExemptionReasonCode")});
-      if (r.steuerdatum.empty()) r.steuerdatum = datum(s, "ram:TaxPointDate");
-    }
-    r.zeitraum_von = datum(a, "ram:BillingSpecifiedPeriod/ram:StartDateTime");
-    r.zeitraum_bis = datum(a, "ram:BillingSpecifiedPeriod/ram:EndDateTime");
+  }
+
+  // Allowances and charges of the whole document.
+  void abschlaege_zuschlaege(XmlKnoten* a, Rechnung& r) {
     for (XmlKnoten* z : d_.knoten(a, "ram:SpecifiedTradeAllowanceCharge")) {
       r.abschlaege_zuschlaege.push_back(abschlag_zuschlag(z));
     }
@@ -288,6 +307,11 @@ class CiiLeser {
       k.satz = t(z, std::string("ram:AppliedTradeTax/") + g_.satz);
       r.abschlaege_zuschlaege.push_back(std::move(k));
     }
+  }
+
+  // The payment terms as lines of text (cash discounts included), the due date
+  // and the direct debit mandate.
+  void zahlungsbedingungen(XmlKnoten* a, Rechnung& r) {
     for (XmlKnoten* b : d_.knoten(a, "ram:SpecifiedTradePaymentTerms")) {
       const std::string text = t(b, "ram:Description");
       if (!text.empty()) {
@@ -303,6 +327,10 @@ class CiiLeser {
       if (r.faellig.empty()) r.faellig = datum(b, "ram:DueDateDateTime");
       if (r.zahlung.mandat.empty()) r.zahlung.mandat = t(b, "ram:DirectDebitMandateID");
     }
+  }
+
+  // The document totals.
+  void summen(XmlKnoten* a, Rechnung& r) {
     XmlKnoten* s = d_.erster(a, g_.summen);
     Summen& sum = r.summen;
     sum.positionen = t(s, "ram:LineTotalAmount");
@@ -322,12 +350,6 @@ class CiiLeser {
     sum.brutto = t(s, "ram:GrandTotalAmount");
     sum.vorausbezahlt = t(s, "ram:TotalPrepaidAmount");
     sum.faellig = t(s, "ram:DuePayableAmount");
-    for (XmlKnoten* v : d_.knoten(a, "ram:InvoiceReferencedDocument")) {
-      r.vorrechnungen.push_back(
-          {t(v, "ram:IssuerAssignedID"), datum(v, "ram:FormattedIssueDateTime")});
-    }
-    if (r.kontierung.empty())
-      r.kontierung = t(a, "ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID");
   }
 
   // A cash discount of ZUGFeRD 1.0's structured terms, as a line of the

@@ -195,6 +195,193 @@ xmlStructuredErrorFunc als_handler(F f) {
   return reinterpret_cast<xmlStructuredErrorFunc>(reinterpret_cast<void*>(f));
 }
 
+// What is missing of the check's setup: the rules folder, Java, Saxon-HE or
+// the program's own check service. Said before the input is looked at: the
+// office must set up the check first.
+plat::Erfolg einrichtung_da(const fs::path& ordner, const Werkzeuge& w) {
+  std::error_code ec;
+  if (!fs::is_directory(ordner, ec)) {
+    return fehlt("Der Ordner mit den Prüfregeln " + ordner.string() + " fehlt." + kBezugsquelle);
+  }
+  if (w.java.empty() || ::access(w.java.c_str(), X_OK) != 0) {
+    return fehlt(
+        "Java fehlt (kein Programm \"java\"" +
+        (w.java.empty() ? std::string() : " unter " + w.java.string()) +
+        "); die Prüfung braucht eine Java-Laufzeit: apt-get install default-jre-headless.");
+  }
+  if (!lesbar(w.saxon)) {
+    return fehlt("Saxon-HE fehlt (" + w.saxon.string() +
+                 "); die Prüfung braucht es: apt-get install libsaxonhe-java.");
+  }
+  if (!lesbar(w.dienst)) {
+    return fehlt("Der Prüfdienst des Programms fehlt (pruefdienst.jar, gesucht unter " +
+                 w.dienst.string() +
+                 "); er gehört neben das Programm xrechnung, die Installation ist unvollständig.");
+  }
+  return {};
+}
+
+// Parses the invoice into `d`; fails with FehlerArt::Unlesbar for XML that is
+// too large or not well-formed, naming the line of the first fault.
+plat::Erfolg lies_xml(std::string_view xml, XmlDoc& d) {
+  if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return plat::fehler(plat::FehlerArt::Unlesbar, programmtext("Die Datei ist zu groß."));
+  }
+  xmlResetLastError();
+  d.doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "rechnung.xml", nullptr,
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!d.doc) {
+    const xmlError* e = xmlGetLastError();
+    return plat::fehler(plat::FehlerArt::Unlesbar,
+                        programmtext("Die Rechnung ist kein wohlgeformtes XML" +
+                                     (e ? " (Zeile " + std::to_string(e->line) + ": " +
+                                              ohne_zeilenende(e->message) + ")"
+                                        : std::string()) +
+                                     "."));
+  }
+  return {};
+}
+
+// The kind of document the root element names: its syntax ("CII", "UBL", or
+// the root's name and namespace for anything else), the root's name and the
+// specification identifier (BT-24) it carries.
+struct Dokumentart {
+  std::string syntax;
+  std::string name;
+  std::string bt24;
+  bool rechnung = false;  // CII or UBL 2.1, the two the checks cover
+};
+
+Dokumentart dokumentart(xmlDocPtr doc) {
+  const xmlNode* wurzel = xmlDocGetRootElement(doc);
+  const std::string ns = wurzel && wurzel->ns && wurzel->ns->href
+                             ? reinterpret_cast<const char*>(wurzel->ns->href)
+                             : "";
+  Dokumentart art;
+  art.name = wurzel ? reinterpret_cast<const char*>(wurzel->name) : "";
+  if (ns == kCii && art.name == "CrossIndustryInvoice") {
+    art.syntax = "CII";
+    const std::string a = "string(/*[local-name()='CrossIndustryInvoice' and namespace-uri()='" +
+                          std::string(kCii) +
+                          "']/*[local-name()='ExchangedDocumentContext']/"
+                          "*[local-name()='GuidelineSpecifiedDocumentContextParameter']/"
+                          "*[local-name()='ID'])";
+    art.bt24 = xpath_text(doc, a.c_str());
+    art.rechnung = true;
+  } else if ((ns == kUblRechnung && art.name == "Invoice") ||
+             (ns == kUblGutschrift && art.name == "CreditNote")) {
+    art.syntax = "UBL";
+    art.bt24 = xpath_text(doc, "string(/*/*[local-name()='CustomizationID'][1])");
+    art.rechnung = true;
+  } else {
+    art.syntax = ns.empty() ? art.name : art.name + " (" + ns + ")";
+  }
+  return art;
+}
+
+// The rule files of `satz` that cannot be read, separated by commas; empty
+// when all are there.
+std::string fehlende_regeln(const Satz& satz) {
+  std::string fehlende;
+  for (const fs::path& p : {satz.xsd, satz.cen, satz.xrechnung}) {
+    if (!lesbar(p)) fehlende += (fehlende.empty() ? "" : ", ") + p.string();
+  }
+  return fehlende;
+}
+
+// Parses the XML schema of `satz`, letting it load only files of the rules
+// folder's xsd/ folder; nullptr when it cannot be parsed.
+xmlSchemaPtr lade_schema(const Satz& satz, const fs::path& ordner) {
+  std::error_code ec;
+  const xmlExternalEntityLoader vorher = xmlGetExternalEntityLoader();
+  // UBL's main schemas import from a sibling folder (common/): the whole xsd/ folder.
+  schema_ordner = fs::weakly_canonical(ordner / "xsd", ec);
+  xmlSetExternalEntityLoader(nur_schema_dateien);
+  xmlSchemaPtr schema = nullptr;
+  xmlSchemaParserCtxtPtr pk = xmlSchemaNewParserCtxt(satz.xsd.c_str());
+  if (pk) {
+    xmlSchemaSetParserStructuredErrors(pk, als_handler(&schweige), nullptr);
+    schema = xmlSchemaParse(pk);
+    xmlSchemaFreeParserCtxt(pk);
+  }
+  xmlSetExternalEntityLoader(vorher);
+  return schema;
+}
+
+// The document's faults against the XML schema, one finding each.
+std::vector<Befund> schemafehler(xmlSchemaPtr schema, xmlDocPtr doc) {
+  xmlSchemaValidCtxtPtr vk = xmlSchemaNewValidCtxt(schema);
+  std::vector<Befund> xsd;
+  xmlSchemaSetValidStructuredErrors(vk, als_handler(&sammle_schemafehler), &xsd);
+  const int r = xmlSchemaValidateDoc(vk, doc);
+  xmlSchemaFreeValidCtxt(vk);
+  if (r != 0 && xsd.empty()) {
+    xsd.push_back(
+        Befund{Stufe::Fehler, "XSD", "Das Dokument entspricht nicht dem XML-Schema.", "-"});
+  }
+  return xsd;
+}
+
+// Runs the Schematron rules of `satz` in the Java service on a copy of the XML
+// in a file of its own (removed again) and returns the service's answer lines.
+plat::Ergebnis<std::vector<std::string>> frage_schematron(Dienst& dienst, std::string_view xml,
+                                                          const Satz& satz) {
+  std::error_code ec;
+  std::string vorlage = (fs::temp_directory_path(ec) / "xrechnung-pruefung-XXXXXX.xml").string();
+  const int fd = ::mkstemps(vorlage.data(), 4);
+  if (fd < 0) {
+    return plat::fehler(plat::FehlerArt::Schreiben,
+                        programmtext("Die Rechnung lässt sich für die Prüfung nicht "
+                                     "zwischenspeichern (" +
+                                     vorlage + ")."));
+  }
+  std::size_t geschrieben = 0;
+  while (geschrieben < xml.size()) {
+    const ssize_t n = ::write(fd, xml.data() + geschrieben, xml.size() - geschrieben);
+    if (n <= 0) break;
+    geschrieben += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  plat::Ergebnis<std::vector<std::string>> antwort =
+      geschrieben == xml.size()
+          ? dienst.frage(vorlage + "\t" + satz.cen.string() + "\t" + satz.xrechnung.string(),
+                         std::chrono::minutes(2))
+          : plat::Ergebnis<std::vector<std::string>>(
+                plat::fehler(plat::FehlerArt::Schreiben,
+                             programmtext("Die Rechnung lässt sich für die Prüfung nicht "
+                                          "zwischenspeichern (" +
+                                          vorlage + ").")));
+  fs::remove(vorlage, ec);
+  return antwort;
+}
+
+// Adds the findings of the service's answer lines to `u`: each rule's message,
+// and each rule set that broke off at an unreadable value. Fails with
+// FehlerArt::Programm when the rules cannot be run at all.
+plat::Erfolg nimm_schematron_befunde(const std::vector<std::string>& antwort, Urteil& u) {
+  const char* stufen[] = {"", "EN 16931", "XRechnung"};
+  for (const std::string& zeile : antwort) {
+    const std::vector<std::string> f = felder(zeile);
+    if (f[0] == "KAPUTT") {
+      return plat::fehler(plat::FehlerArt::Programm,
+                          programmtext("Die Prüfregeln lassen sich nicht ausführen: " +
+                                       (f.size() > 1 ? f[1] : std::string()) + "."));
+    }
+    const int stufe = f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
+    if (f[0] == "MSG" && f.size() == 7) {
+      const std::string regel = f[4].empty() ? "UNSPECIFIC" : f[4];
+      u.befunde.push_back(
+          Befund{stufe_von(f[2], f[3], regel), regel, f[6].empty() ? "-" : f[6], kurzer_ort(f[5])});
+    } else if (f[0] == "ERR" && f.size() == 3 && stufe >= 1 && stufe <= 2) {
+      u.befunde.push_back(Befund{Stufe::Fehler, "LAUFZEITFEHLER",
+                                 std::string("Die Regeln ") + stufen[stufe] +
+                                     " brechen an einem unlesbaren Wert ab: " + f[2],
+                                 "-"});
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool Urteil::gueltig() const { return anzahl(Stufe::Fehler) == 0; }
@@ -223,183 +410,65 @@ Pruefer::~Pruefer() {
 }
 
 plat::Ergebnis<Urteil> Pruefer::pruefe(std::string_view xml) {
-  // What is missing is said before the input is looked at: the office must
-  // set up the check first.
-  std::error_code ec;
-  if (!fs::is_directory(ordner_, ec)) {
-    return fehlt("Der Ordner mit den Prüfregeln " + ordner_.string() + " fehlt." + kBezugsquelle);
-  }
-  if (werkzeuge_.java.empty() || ::access(werkzeuge_.java.c_str(), X_OK) != 0) {
-    return fehlt(
-        "Java fehlt (kein Programm \"java\"" +
-        (werkzeuge_.java.empty() ? std::string() : " unter " + werkzeuge_.java.string()) +
-        "); die Prüfung braucht eine Java-Laufzeit: apt-get install default-jre-headless.");
-  }
-  if (!lesbar(werkzeuge_.saxon)) {
-    return fehlt("Saxon-HE fehlt (" + werkzeuge_.saxon.string() +
-                 "); die Prüfung braucht es: apt-get install libsaxonhe-java.");
-  }
-  if (!lesbar(werkzeuge_.dienst)) {
-    return fehlt("Der Prüfdienst des Programms fehlt (pruefdienst.jar, gesucht unter " +
-                 werkzeuge_.dienst.string() +
-                 "); er gehört neben das Programm xrechnung, die Installation ist unvollständig.");
-  }
+  if (plat::Erfolg da = einrichtung_da(ordner_, werkzeuge_); !da) return std::move(da).fehler();
 
   XmlDoc d;
-  if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    return plat::fehler(plat::FehlerArt::Unlesbar, programmtext("Die Datei ist zu groß."));
-  }
-  xmlResetLastError();
-  d.doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "rechnung.xml", nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!d.doc) {
-    const xmlError* e = xmlGetLastError();
-    return plat::fehler(plat::FehlerArt::Unlesbar,
-                        programmtext("Die Rechnung ist kein wohlgeformtes XML" +
-                                     (e ? " (Zeile " + std::to_string(e->line) + ": " +
-                                              ohne_zeilenende(e->message) + ")"
-                                        : std::string()) +
-                                     "."));
-  }
-  const xmlNode* wurzel = xmlDocGetRootElement(d.doc);
-  const std::string ns = wurzel && wurzel->ns && wurzel->ns->href
-                             ? reinterpret_cast<const char*>(wurzel->ns->href)
-                             : "";
-  const std::string name = wurzel ? reinterpret_cast<const char*>(wurzel->name) : "";
-
+  if (plat::Erfolg gelesen = lies_xml(xml, d); !gelesen) return std::move(gelesen).fehler();
+  const Dokumentart art = dokumentart(d.doc);
   Urteil u;
-  std::string bt24;
-  if (ns == kCii && name == "CrossIndustryInvoice") {
-    u.syntax = "CII";
-    const std::string a = "string(/*[local-name()='CrossIndustryInvoice' and namespace-uri()='" +
-                          std::string(kCii) +
-                          "']/*[local-name()='ExchangedDocumentContext']/"
-                          "*[local-name()='GuidelineSpecifiedDocumentContextParameter']/"
-                          "*[local-name()='ID'])";
-    bt24 = xpath_text(d.doc, a.c_str());
-  } else if ((ns == kUblRechnung && name == "Invoice") ||
-             (ns == kUblGutschrift && name == "CreditNote")) {
-    u.syntax = "UBL";
-    bt24 = xpath_text(d.doc, "string(/*/*[local-name()='CustomizationID'][1])");
-  } else {
+  u.syntax = art.syntax;
+  if (!art.rechnung) {
     // Neither CII nor UBL 2.1 (e.g. ZUGFeRD 1.0): no XRechnung scenario takes it.
-    u.syntax = ns.empty() ? name : name + " (" + ns + ")";
     u.befunde.push_back(Befund{Stufe::Fehler, "BT-24",
                                "Das Dokument ist keine Rechnung in CII (D16B) oder UBL 2.1; die "
                                "XRechnung 3.0 gilt nur für diese beiden.",
-                               "/" + name});
+                               "/" + art.name});
     return u;
   }
 
-  const Satz satz = regeln_fuer(ordner_, u.syntax, name == "CreditNote");
-  std::string fehlende;
-  for (const fs::path& p : {satz.xsd, satz.cen, satz.xrechnung}) {
-    if (!lesbar(p)) fehlende += (fehlende.empty() ? "" : ", ") + p.string();
-  }
-  if (!fehlende.empty()) {
+  const Satz satz = regeln_fuer(ordner_, u.syntax, art.name == "CreditNote");
+  if (const std::string fehlende = fehlende_regeln(satz); !fehlende.empty()) {
     return fehlt((u.syntax == "UBL" ? "Die Rechnung ist UBL und wurde nicht geprüft: "
                                       "im Regelordner fehlen die Regeln für UBL ("
                                     : "Im Regelordner fehlen Prüfregeln (") +
                  fehlende + ")." + kBezugsquelle);
   }
 
-  if (bt24 != kXRechnung30) {
+  if (art.bt24 != kXRechnung30) {
     u.befunde.push_back(Befund{Stufe::Fehler, "BT-24",
-                               "Die Kennung der Spezifikation (BT-24) ist \"" + bt24 +
+                               "Die Kennung der Spezifikation (BT-24) ist \"" + art.bt24 +
                                    "\", für XRechnung 3.0 muss sie genau \"" + kXRechnung30 +
                                    "\" lauten.",
                                u.syntax == "CII" ? "/CrossIndustryInvoice/ExchangedDocumentContext"
-                                                 : "/" + name + "/CustomizationID"});
+                                                 : "/" + art.name + "/CustomizationID"});
   }
 
   // XML schema; the parsed schema is kept for the session.
   void*& schema = schemata_[satz.xsd];
   if (!schema) {
-    const xmlExternalEntityLoader vorher = xmlGetExternalEntityLoader();
-    // UBL's main schemas import from a sibling folder (common/): the whole xsd/ folder.
-    schema_ordner = fs::weakly_canonical(ordner_ / "xsd", ec);
-    xmlSetExternalEntityLoader(nur_schema_dateien);
-    xmlSchemaParserCtxtPtr pk = xmlSchemaNewParserCtxt(satz.xsd.c_str());
-    if (pk) {
-      xmlSchemaSetParserStructuredErrors(pk, als_handler(&schweige), nullptr);
-      schema = xmlSchemaParse(pk);
-      xmlSchemaFreeParserCtxt(pk);
-    }
-    xmlSetExternalEntityLoader(vorher);
+    schema = lade_schema(satz, ordner_);
     if (!schema) {
       return plat::fehler(plat::FehlerArt::Programm,
                           programmtext("Das XML-Schema " + satz.xsd.string() +
                                        " lässt sich nicht laden." + kBezugsquelle));
     }
   }
-  {
-    xmlSchemaValidCtxtPtr vk = xmlSchemaNewValidCtxt(static_cast<xmlSchemaPtr>(schema));
-    std::vector<Befund> xsd;
-    xmlSchemaSetValidStructuredErrors(vk, als_handler(&sammle_schemafehler), &xsd);
-    const int r = xmlSchemaValidateDoc(vk, d.doc);
-    xmlSchemaFreeValidCtxt(vk);
-    if (r != 0 && xsd.empty()) {
-      xsd.push_back(
-          Befund{Stufe::Fehler, "XSD", "Das Dokument entspricht nicht dem XML-Schema.", "-"});
-    }
-    u.befunde.insert(u.befunde.end(), xsd.begin(), xsd.end());
-  }
+  const std::vector<Befund> xsd = schemafehler(static_cast<xmlSchemaPtr>(schema), d.doc);
+  u.befunde.insert(u.befunde.end(), xsd.begin(), xsd.end());
 
-  // Schematron in the Java service, on a copy of the XML in a file of its own.
+  // Schematron in the Java service, started once for the session.
   if (!dienst_) {
     auto neu = Dienst::starte(werkzeuge_.java, werkzeuge_.saxon, werkzeuge_.dienst);
     if (!neu) return std::move(neu).fehler();
     dienst_ = std::move(*neu);
   }
-  std::string vorlage = (fs::temp_directory_path(ec) / "xrechnung-pruefung-XXXXXX.xml").string();
-  const int fd = ::mkstemps(vorlage.data(), 4);
-  if (fd < 0) {
-    return plat::fehler(plat::FehlerArt::Schreiben,
-                        programmtext("Die Rechnung lässt sich für die Prüfung nicht "
-                                     "zwischenspeichern (" +
-                                     vorlage + ")."));
-  }
-  std::size_t geschrieben = 0;
-  while (geschrieben < xml.size()) {
-    const ssize_t n = ::write(fd, xml.data() + geschrieben, xml.size() - geschrieben);
-    if (n <= 0) break;
-    geschrieben += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  plat::Ergebnis<std::vector<std::string>> antwort =
-      geschrieben == xml.size()
-          ? dienst_->frage(vorlage + "\t" + satz.cen.string() + "\t" + satz.xrechnung.string(),
-                           std::chrono::minutes(2))
-          : plat::Ergebnis<std::vector<std::string>>(
-                plat::fehler(plat::FehlerArt::Schreiben,
-                             programmtext("Die Rechnung lässt sich für die Prüfung nicht "
-                                          "zwischenspeichern (" +
-                                          vorlage + ").")));
-  fs::remove(vorlage, ec);
+  plat::Ergebnis<std::vector<std::string>> antwort = frage_schematron(*dienst_, xml, satz);
   if (!antwort) {
     if (antwort.art() == plat::FehlerArt::Programm) dienst_.reset();
     return std::move(antwort).fehler();
   }
-  const char* stufen[] = {"", "EN 16931", "XRechnung"};
-  std::vector<Befund> laufzeit;
-  for (const std::string& zeile : *antwort) {
-    const std::vector<std::string> f = felder(zeile);
-    if (f[0] == "KAPUTT") {
-      return plat::fehler(plat::FehlerArt::Programm,
-                          programmtext("Die Prüfregeln lassen sich nicht ausführen: " +
-                                       (f.size() > 1 ? f[1] : std::string()) + "."));
-    }
-    const int stufe = f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
-    if (f[0] == "MSG" && f.size() == 7) {
-      const std::string regel = f[4].empty() ? "UNSPECIFIC" : f[4];
-      u.befunde.push_back(
-          Befund{stufe_von(f[2], f[3], regel), regel, f[6].empty() ? "-" : f[6], kurzer_ort(f[5])});
-    } else if (f[0] == "ERR" && f.size() == 3 && stufe >= 1 && stufe <= 2) {
-      u.befunde.push_back(Befund{Stufe::Fehler, "LAUFZEITFEHLER",
-                                 std::string("Die Regeln ") + stufen[stufe] +
-                                     " brechen an einem unlesbaren Wert ab: " + f[2],
-                                 "-"});
-    }
+  if (plat::Erfolg gelaufen = nimm_schematron_befunde(*antwort, u); !gelaufen) {
+    return std::move(gelaufen).fehler();
   }
   return u;
 }
