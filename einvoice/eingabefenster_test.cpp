@@ -299,6 +299,28 @@ TEST(Eingabefenster, IncomingInvoicesAndTheWrittenOneGoToTheViewerAndTheMail) {
                                                 p.satz["Kunde_Mail"]}));
 }
 
+// A buyer's address in the master data that is no plain mail address (a
+// second recipient, an option of the composer) never reaches the composer.
+TEST(Eingabefenster, AMailAddressThatIsNoneStartsNoMail) {
+  for (const char* adresse : {"a@b.example?bcc=c@d.example", "a@b.example --attach /etc/passwd",
+                              "a@b.example\",bcc='c@d.example"}) {
+    Programm p;
+    p.satz["Kunde_Mail"] = adresse;
+    bt::test::TempOrdner ablage;
+    bt::test::Aufzeichnung rec(ablage / "aufrufe");
+    rec.installiere_im_pfad("xdg-email");
+    p.laufe([](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+      tippe("17");
+      f.findChild<QPushButton*>(QStringLiteral("per_mail"))->click();
+      taste(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(rec.aufrufe("xdg-email").empty()) << adresse;
+    ASSERT_FALSE(p.benutzer.meldungen().empty()) << adresse;
+    EXPECT_NE(p.benutzer.meldungen().back().find("Kunde_Mail"), std::string::npos)
+        << p.benutzer.meldungen().back();
+  }
+}
+
 TEST(Eingabefenster, EscClosesFromAnyFieldAndTheCloseBoxToo) {
   for (int wie = 0; wie < 2; ++wie) {
     Programm p;

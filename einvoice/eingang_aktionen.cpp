@@ -18,6 +18,7 @@
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
 #include "platform/gui/text_qt.h"
+#include "platform/process/mail_aufruf.h"
 #include "platform/process/programm.h"
 #include "platform/text/programmtext.h"
 #include "platform/ui/benutzer.h"
@@ -200,11 +201,20 @@ void baue_eingangsknoepfe(Eingabefenster& e, const Rechnungssatz& satz) {
   });
   const Rechnungssatz* sp = &satz;  // Main's record outlives the window
   QObject::connect(mail, &QPushButton::clicked, fenster, [ep, sp] {
+    // Only plain mail addresses go to the mail composer: a value of the
+    // master data cannot add a recipient or an option to the mail.
+    const std::string& an = (*sp)["Kunde_Mail"];
+    if (!plat::process::ist_mailadresse(an)) {
+      melde(cp850("Die Mail-Adresse des Käufers (Kunde_Mail in den Stammdaten) ist keine: ") + an +
+                cp850(". Es wurde keine Mail erstellt."),
+            ep->oDlg.get());
+      return;
+    }
     std::string nummer;
     std::optional<fs::path> pdf = schreibe_hybrid(*ep, nummer);
     if (!pdf) return;
     const std::string betreff = "Rechnung Nr. " + nummer;
-    if (sende_rechnung((*sp)["Kunde_Mail"], betreff, *pdf) != plat::process::kGestartet) {
+    if (sende_rechnung(an, betreff, *pdf) != plat::process::kGestartet) {
       melde(cp850("Das E-Mail-Programm konnte nicht gestartet werden (xdg-email). Die Rechnung "
                   "liegt unter ") +
                 lesbar::programmtext(pdf->string()) + ".",

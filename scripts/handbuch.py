@@ -107,7 +107,7 @@ def hilfe_text(abschnitte):
         if a.ist_liste():
             for begriff, text in a.eintraege():
                 kopf = "  " + begriff
-                if len(kopf) + 1 > SPALTE or not text:
+                if len(kopf) + 2 > SPALTE or not text:
                     zeilen.append(kopf)
                 else:
                     zeilen.append(kopf.ljust(SPALTE) + text.pop(0))

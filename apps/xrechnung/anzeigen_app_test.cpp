@@ -68,7 +68,7 @@ TEST_F(AnzeigenApp, EachShowingWritesANewPdfInTheCacheAndHandsItToTheViewer) {
   ASSERT_EQ(zweit.status, 0) << zweit.fehler;
 
   const fs::path a = cache_ / "bestattung" / "ubl_rechnung.pdf";
-  const fs::path b = cache_ / "bestattung" / "ubl_rechnung (2).pdf";
+  const fs::path b = cache_ / "bestattung" / "ubl_rechnung_2.pdf";
   EXPECT_EQ(erst.aus, a.string() + "\n");
   EXPECT_EQ(zweit.aus, b.string() + "\n");
   EXPECT_EQ(lies(a).substr(0, 5), "%PDF-");
@@ -87,11 +87,11 @@ TEST_F(AnzeigenApp, TheOfficesViewerLauncherTakesPrecedence) {
             "buero " + (cache_ / "bestattung" / "ubl_rechnung.pdf").string() + "\n");
 }
 
-TEST_F(AnzeigenApp, WithoutADisplayThePdfIsWrittenAndNotShown) {
+TEST_F(AnzeigenApp, WithoutADisplayNothingIsShownAndTheMessageSaysWhatToDo) {
   Lauf l = anzeigen("-u DISPLAY");
   EXPECT_EQ(l.status, 1);
-  EXPECT_THAT(l.fehler, HasSubstr("Kein Bildschirm"));
-  EXPECT_EQ(lies(cache_ / "bestattung" / "ubl_rechnung.pdf").substr(0, 5), "%PDF-");
+  EXPECT_THAT(l.fehler, HasSubstr("Bildschirm"));
+  EXPECT_THAT(l.fehler, HasSubstr("--lesbar"));
   EXPECT_FALSE(fs::exists(protokoll_));
 }
 
@@ -99,7 +99,7 @@ TEST_F(AnzeigenApp, AFailingViewerAndABadFileAreReported) {
   std::ofstream(bin_ / "xdg-open", std::ios::trunc) << "#!/bin/sh\nexit 4\n";
   Lauf l = anzeigen("DISPLAY=:97");
   EXPECT_EQ(l.status, 1);
-  EXPECT_THAT(l.fehler, HasSubstr("xdg-open) meldet einen Fehler"));
+  EXPECT_THAT(l.fehler, HasSubstr("nicht angezeigt werden"));
 
   std::ofstream(xml_, std::ios::trunc) << "<kein/>";
   l = anzeigen("DISPLAY=:97");

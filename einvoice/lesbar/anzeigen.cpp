@@ -111,7 +111,8 @@ int anzeigen_befehl(const fs::path& datei) {
               << plat::text::convert_lossy(pdf.meldung(), plat::text::CodePage::Cp850,
                                            plat::text::CodePage::Utf8)
               << "\n";
-    return 2;
+    // A viewer that could not show it: the PDF is written, only not shown.
+    return pdf.art() == plat::FehlerArt::Programm ? 1 : 2;
   }
   std::cout << pdf->string() << std::endl;
   return 0;

@@ -55,7 +55,7 @@ Felder wie_der_mailclient(const std::string& text) {
 }
 
 // The arguments our launcher hands xdg-email for this compose text
-// (scripts/starter/mail.py), one a line.
+// (wandler/vorlagen/mail.py), one a line.
 std::vector<std::string> wie_xdg_email(const std::string& compose) {
   const std::string datei = ::testing::TempDir() + "compose.txt";
   if (std::FILE* f = std::fopen(datei.c_str(), "wb")) {
@@ -65,7 +65,7 @@ std::vector<std::string> wie_xdg_email(const std::string& compose) {
   const std::string befehl =
       "python3 -c 'import importlib.util,sys\n"
       "s=importlib.util.spec_from_file_location(\"m\",\"" BT_SOURCE_DIR
-      "/scripts/starter/mail.py\")\n"
+      "/wandler/vorlagen/mail.py\")\n"
       "m=importlib.util.module_from_spec(s);s.loader.exec_module(m)\n"
       "t=open(sys.argv[1],encoding=\"latin-1\").read()\n"
       "print(\"\\0\".join(m.xdg_email_argumente([\"-compose\",t])),end=\"\")' " +
