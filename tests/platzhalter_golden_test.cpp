@@ -6,6 +6,7 @@
 //   meldungen.txt  the exact standard error, the message boxes (optional;
 //                  without it none may appear)
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -55,7 +56,11 @@ TEST_P(GoldenFall, ErgibtGenauDieErwarteteAusgabe) {
   argumente.push_back("replace");
   argumente.push_back((fall / "template.txt").string());
 
-  const Ergebnis e = docgen(argumente, fs::path(::testing::TempDir()) / "golden_stderr.txt");
+  // Each case runs as a test of its own, and ctest runs them side by side:
+  // each has its own file for the standard error.
+  const Ergebnis e = docgen(
+      argumente, fs::path(::testing::TempDir()) / ("golden_stderr_" + fall.filename().string() +
+                                                   "_" + std::to_string(::getpid()) + ".txt"));
   EXPECT_EQ(e.rc, 0) << e.fehler;
   EXPECT_EQ(e.aus, lies_datei(fall / "expected.txt"));
   const fs::path meldungen = fall / "meldungen.txt";
