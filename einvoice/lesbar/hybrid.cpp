@@ -89,11 +89,12 @@ void haenge_xml_an(QPDF& q, const std::string& xml, const HybridProfil& profil, 
   auto datei = QPDFEFStreamObjectHelper::createEFStream(q, xml);
   datei.setSubtype("text/xml");
   datei.setModDate(pdf_zeit(zeit));
-  auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, profil.dateiname, datei);
-  spec.setDescription("Elektronische Rechnung (" + profil.stufe + ")");
-  spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
-  QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(profil.dateiname, spec);
-  q.getRoot().replaceKey("/AF", QPDFObjectHandle::newArray({spec.getObjectHandle()}));
+  auto dateiangabe = QPDFFileSpecObjectHelper::createFileSpec(q, profil.dateiname, datei);
+  dateiangabe.setDescription("Elektronische Rechnung (" + profil.stufe + ")");
+  dateiangabe.getObjectHandle().replaceKey("/AFRelationship",
+                                           QPDFObjectHandle::newName("/Alternative"));
+  QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(profil.dateiname, dateiangabe);
+  q.getRoot().replaceKey("/AF", QPDFObjectHandle::newArray({dateiangabe.getObjectHandle()}));
 }
 
 std::string pdf_text(QPDF& q) {
