@@ -31,11 +31,16 @@ shopt -u patsub_replacement 2>/dev/null || true
 quelle="$(cd "$(dirname "$0")" && pwd)"
 projekt="$(dirname "$quelle")"
 # The converter's files: beside this script where the package installed it,
-# else in the checkout's wandler/.
+# else in the checkout's wandler/. Installed, the drive gets links to the
+# package's programs and converter files instead of copies, so that after an
+# update the launchers run the new ones (and the new launcher, meeting a
+# service of the old version, ends it and starts the new one).
 if [ -f "$quelle/wandler_dienst.py" ]; then
   wandler="$quelle"
+  installiert=ja
 else
   wandler="$projekt/wandler"
+  installiert=nein
 fi
 vorlagen="$wandler/vorlagen"
 MARKE="bestattung-starter"
@@ -107,24 +112,39 @@ schreibe() {
   echo "  geschrieben: $ziel"
 }
 
-# kopiere ZIEL PROGRAMM TITEL: a compiled launcher, copied beside the target and renamed
-# onto it; a file of someone else's at the target stays.
+# lege_hin ZIEL DATEI: the file put at the target through a new name beside it
+# renamed onto it (a link to it where the package is installed, else a copy).
+lege_hin() {
+  mkdir -p "$(dirname "$1")"
+  rm -f "$1.neu.$$"
+  if [ "$installiert" = ja ]; then
+    ln -s "$2" "$1.neu.$$"
+  else
+    cp "$2" "$1.neu.$$"
+    chmod --reference="$2" "$1.neu.$$"
+  fi
+  mv -Tf "$1.neu.$$" "$1"
+}
+
+# kopiere ZIEL PROGRAMM TITEL: a compiled launcher put at the target; a file of
+# someone else's at the target stays.
 kopiere() {
   local ziel="$1"
   if [ -e "$ziel" ] && ! grep -q "$MARKE" "$ziel"; then
     echo "  belassen (eigene Datei): $ziel"
     return
   fi
-  mkdir -p "$(dirname "$ziel")"
-  cp "$2" "$ziel.neu.$$"
-  chmod 755 "$ziel.neu.$$"
-  mv -f "$ziel.neu.$$" "$ziel"
+  lege_hin "$ziel" "$2"
   echo "  geschrieben: $ziel ($3)"
 }
 
-# entferne ZIEL GRUND: removes a launcher written earlier (only one of ours).
+# entferne ZIEL GRUND: removes a launcher written earlier (only one of ours: with
+# the mark, or a link into the package's folder or pointing nowhere).
 entferne() {
-  if [ -f "$1" ] && grep -q "$MARKE" "$1"; then
+  local ziel=""
+  [ ! -L "$1" ] || ziel="$(readlink "$1")"
+  if { [ -f "$1" ] && grep -q "$MARKE" "$1"; } ||
+    { [ -L "$1" ] && { [ ! -e "$1" ] || [ "${ziel#"$wandler"/}" != "$ziel" ]; }; }; then
     rm -f "$1"
     echo "  entfernt ($2): $1"
   else
@@ -139,10 +159,7 @@ echo "Starter im Laufwerk $laufwerk:"
 meldung_quelle="${BT_MELDUNG:-$projekt/build/apps/meldung/bestattung-meldung}"
 meldung="$(host_pfad "$laufwerk" 'Program Files\Bestattung\bestattung-meldung')"
 if [ -x "$meldung_quelle" ]; then
-  mkdir -p "$(dirname "$meldung")"
-  cp "$meldung_quelle" "$meldung.neu.$$"
-  chmod 755 "$meldung.neu.$$"
-  mv -f "$meldung.neu.$$" "$meldung"
+  lege_hin "$meldung" "$meldung_quelle"
   echo "  geschrieben: $meldung (Meldungsfenster)"
 else
   echo "  Hinweis: kein Meldungsfenster ($meldung_quelle fehlt): die Starter melden nur auf" \
@@ -201,8 +218,7 @@ if [ "$libreoffice_da" = ja ]; then
   for datei in "${wandler_dateien[@]}"; do
     herkunft="$wandler/$datei"
     [ "$datei" != protokoll.json ] || herkunft="$protokoll"
-    cp "$herkunft" "$programm_ordner/$datei.neu.$$"
-    mv -f "$programm_ordner/$datei.neu.$$" "$programm_ordner/$datei"
+    lege_hin "$programm_ordner/$datei" "$herkunft"
   done
   if [ "$uno" = nein ]; then
     echo "  Hinweis: python3-uno fehlt; LibreOffice wandelt ohne warme Instanz um."
@@ -213,7 +229,7 @@ if [ "$libreoffice_da" = ja ]; then
   fi
 else
   for datei in "${wandler_dateien[@]}"; do
-    if [ -f "$programm_ordner/$datei" ]; then
+    if [ -f "$programm_ordner/$datei" ] || [ -L "$programm_ordner/$datei" ]; then
       entferne "$programm_ordner/$datei" "LibreOffice fehlt"
     fi
   done

@@ -1,14 +1,69 @@
-// Incoming e-invoices come from anyone: the reader (XML in CII or UBL, or a PDF
-// carrying one) never crashes, hangs or reads past its input, whatever the
-// bytes; what it accepts can be put into German forms and a GiroCode payload.
+// Incoming e-invoices come from anyone: the reader (XML in CII, UBL or
+// ZUGFeRD 1.0, or a PDF carrying one) never crashes, hangs or reads past its
+// input, whatever the bytes; what it accepts can be put into German forms and a
+// GiroCode payload, and the attachments it carries get file names that stay in
+// their folder and embed into a PDF.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/format.h"
 #include "einvoice/lesbar/girocode.h"
 #include "einvoice/lesen/rechnung_lesen.h"
+
+namespace {
+
+// A page with nothing on it, as the readable PDF the attachments are added to.
+constexpr std::string_view kLeeresPdf =
+    "%PDF-1.4\n"
+    "1 0 obj\n"
+    "<< /Type /Catalog /Pages 2 0 R >>\n"
+    "endobj\n"
+    "2 0 obj\n"
+    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n"
+    "endobj\n"
+    "3 0 obj\n"
+    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>\n"
+    "endobj\n"
+    "xref\n"
+    "0 4\n"
+    "0000000000 65535 f \n"
+    "0000000009 00000 n \n"
+    "0000000058 00000 n \n"
+    "0000000115 00000 n \n"
+    "trailer\n"
+    "<< /Size 4 /Root 1 0 R >>\n"
+    "startxref\n"
+    "186\n"
+    "%%EOF\n";
+
+// The names given to the attachments: one for each taken, none else; each a
+// plain file name (no path, no control character, no leading dot) and no two
+// alike without regard to case.
+void pruefe_namen(const einvoice::lesen::Rechnung& r, const std::vector<std::string>& namen) {
+  if (namen.size() != r.anhaenge.size()) std::abort();
+  std::set<std::string> gesehen;
+  for (std::size_t i = 0; i < namen.size(); ++i) {
+    const std::string& n = namen[i];
+    if (n.empty() != r.anhaenge[i].inhalt.empty()) std::abort();
+    if (n.empty()) continue;
+    if (n.front() == '.' || n.find_first_of("/\\") != std::string::npos) std::abort();
+    if (std::any_of(n.begin(), n.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+      std::abort();
+    std::string klein = n;
+    for (char& c : klein) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!gesehen.insert(klein).second) std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace einvoice;
@@ -25,5 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string code = lesbar::girocode_nutzdaten(r);
   if (code.size() > 331) std::abort();  // the EPC limit of the payload
+  const std::vector<std::string> namen = lesbar::anhang_namen(r);
+  pruefe_namen(r, namen);
+  if (std::any_of(namen.begin(), namen.end(), [](const std::string& n) { return !n.empty(); })) {
+    const std::string pdf = lesbar::mit_anhaengen(std::string(kLeeresPdf), r);
+    if (pdf.rfind("%PDF-", 0) != 0) std::abort();
+  }
   return 0;
 }

@@ -224,6 +224,69 @@ TEST_F(Starter, WithoutTheCompiledLauncherTheScriptsStandAtTheProgramPaths) {
   EXPECT_EQ(protokoll(), "soffice\n--writer\n" + text + "\n");
 }
 
+// Set up from the installed package, the drive holds links to the package's
+// launcher, converter files and message window: after an update the office
+// runs the new ones without being set up again.
+TEST_F(Starter, FromTheInstalledPackageTheDriveLinksToItsFilesSoAnUpdateTakesEffect) {
+  const fs::path lib = tmp_ / "usr/lib/bestattung";
+  fs::create_directories(lib / "vorlagen");
+  const fs::path quelle = BT_SOURCE_DIR;
+  fs::copy_file(quelle / "scripts/install-launchers.sh", lib / "install-launchers.sh");
+  for (const char* d :
+       {"wandler.py", "wandler_gemeinsam.py", "wandler_dienst.py", "wandler_office.py"})
+    fs::copy_file(quelle / "wandler" / d, lib / d);
+  fs::copy_file(fs::path(BT_BINARY_DIR) / "wandler/protokoll.json", lib / "protokoll.json");
+  fs::copy(quelle / "wandler/vorlagen", lib / "vorlagen");
+  fs::copy_file(fs::path(BT_BINARY_DIR) / "wandler/office-starter", lib / "office-starter");
+  const fs::path meldung = tmp_ / "usr/bin/bestattung-meldung";
+  fs::create_directories(meldung.parent_path());
+  fs::copy_file(fs::path(BT_BINARY_DIR) / "apps/meldung/bestattung-meldung", meldung);
+
+  const auto einrichten = [&] {
+    return sh("BT_SOFFICE=" + wort(tmp_ / "lo/program/soffice") + " BT_PDF_BETRACHTER=" +
+              wort(tmp_ / "bin/xdg-open") + " BT_MAILPROGRAMM=" + wort(tmp_ / "bin/thunderbird") +
+              " BT_STARTER=" + wort(lib / "office-starter") + " BT_MELDUNG=" + wort(meldung) +
+              " bash " + wort(lib / "install-launchers.sh") + " " + wort(laufwerk_) + " " +
+              wort(datenordner_));
+  };
+  const std::string programm = "C:\\Program Files\\LibreOffice\\program\\";
+  // A copy written by an earlier setup is replaced by a link too.
+  fs::create_directories(host(programm));
+  schreibe_bytes(host(programm + "wandler.py"), "# bestattung-starter: alte Kopie\n");
+  const Ergebnis e = einrichten();
+  ASSERT_EQ(e.rc, 0) << e.ausgabe;
+  const std::vector<std::pair<std::string, fs::path>> links = {
+      {kSwriter, lib / "office-starter"},
+      {kSdraw, lib / "office-starter"},
+      {programm + "wandler.py", lib / "wandler.py"},
+      {programm + "wandler_dienst.py", lib / "wandler_dienst.py"},
+      {programm + "protokoll.json", lib / "protokoll.json"},
+      {"C:\\Program Files\\Bestattung\\bestattung-meldung", meldung},
+  };
+  for (const auto& [windows, ziel] : links) {
+    EXPECT_TRUE(fs::is_symlink(host(windows))) << windows;
+    EXPECT_TRUE(fs::equivalent(host(windows), ziel)) << windows;
+  }
+  // The linked launcher finds its script beside the link, not beside the package's file.
+  libreoffice(true, true, true);
+  const std::string text = tmp_ / "c/neu.odt";
+  EXPECT_EQ(starte(kSwriter, wort(text), "DISPLAY=:99").rc, 0);
+  EXPECT_EQ(protokoll(), "soffice\n--writer\n" + text + "\n");
+
+  // An update replaces the package's files (dpkg renames the new file over the old).
+  schreibe_bytes(lib / "wandler.py.dpkg-new", "# neue Fassung\n");
+  fs::rename(lib / "wandler.py.dpkg-new", lib / "wandler.py");
+  EXPECT_EQ(lies_bytes(host(programm + "wandler.py")), "# neue Fassung\n");
+
+  // Without LibreOffice, setting up again removes the links to its launcher and
+  // to the converter's files.
+  fs::remove_all(tmp_ / "lo");
+  const Ergebnis ohne = einrichten();
+  ASSERT_EQ(ohne.rc, 0) << ohne.ausgabe;
+  for (const std::string& p : {std::string(kSwriter), programm + "wandler.py"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(host(p)))) << p;
+}
+
 TEST_F(Starter, PdfViewersShowTheFileAndPassOverWindowsSwitches) {
   ASSERT_EQ(installiere().rc, 0);
   const std::string pdf = tmp_ / "c/DERA/HTML Brief.pdf";
