@@ -30,7 +30,7 @@ packages=(
   clang libclang-rt-14-dev
   poppler-utils qpdf python3-pypdf
   libxml2-dev libqpdf-dev libqrencode-dev icc-profiles-free zbar-tools
-  xdg-utils universal-ctags ccache
+  xdg-utils universal-ctags ccache shared-mime-info libglib2.0-bin
 )
 
 if [ -n "$desktop" ]; then

@@ -30,6 +30,7 @@
 #include "platform/expr/fehler.h"
 #include "platform/files/pfad.h"
 #include "platform/gui/benutzer_qt.h"
+#include "platform/process/meldungsfenster_starten.h"
 #include "platform/process/programm.h"
 #include "platform/tables/tabellen_fehler.h"
 #include "platform/text/codepage.h"
@@ -43,10 +44,6 @@ using namespace docgen::lauf;
 struct Fehler {
   std::string text;  // UTF-8
 };
-
-// The program's own message window, at its place on drive C: (installed by
-// scripts/install-launchers.sh).
-constexpr const char* kMeldungsfenster = "C:\\Program Files\\Bestattung\\bestattung-meldung";
 
 // A command-line argument (UTF-8) as program text. An argument with a
 // character that code page 850 lacks is refused with a message naming it.
@@ -191,16 +188,6 @@ bool anzeige_vorhanden() {
   return gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
 }
 
-// A display, for the message window of a start error: the window program
-// itself knows what to do on Qt's offscreen platform.
-bool display_gesetzt() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* w = std::getenv(name);
-    if (w && *w) return true;
-  }
-  return false;
-}
-
 // `text` with the paths below a mapped drive written as the office knows them
 // ("/home/buero/.local/share/bestattung/laufwerk_c/Demo/Daten/AUFTRAG.DBF"
 // becomes "C:\Demo\Daten\AUFTRAG.DBF"). A path ends at a blank or at the
@@ -232,15 +219,7 @@ int startfehler(const std::string& utf8) {
                            " Es wurde kein Dokument gemacht; bitte beheben Sie das und rufen Sie "
                            "die Dokumente dann erneut auf.";
   std::cerr << "docgen: " << text << "\n";
-  if (display_gesetzt()) {
-    std::string wort = text;
-    std::replace(wort.begin(), wort.end(), '"', '\'');
-    (void)plat::process::starte_programm(
-        kMeldungsfenster,
-        plat::text::convert_lossy("\"Dokumente\" \"" + wort + "\"", plat::text::CodePage::Utf8,
-                                  plat::text::CodePage::Cp850),
-        true);
-  }
+  (void)plat::process::zeige_im_meldungsfenster("Dokumente", text);
   return kAufrufFehler;
 }
 

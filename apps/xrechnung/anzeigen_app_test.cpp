@@ -5,6 +5,7 @@
 // written and a German message says it is not shown.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using bt::test::fuehre_aus;
 using bt::test::sh;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 std::string lies(const fs::path& p) {
@@ -95,19 +97,48 @@ TEST_F(AnzeigenApp, WithoutADisplayNothingIsShownAndTheMessageSaysWhatToDo) {
   EXPECT_FALSE(fs::exists(protokoll_));
 }
 
-TEST_F(AnzeigenApp, AFailingViewerAndABadFileAreReported) {
+// Opened from the desktop, nobody reads standard error: with a display the
+// message also goes to the program's message window (the office's on drive
+// C:), naming the readable PDF when it was written but not shown.
+TEST_F(AnzeigenApp, AFailingViewerAndABadFileAreReportedInTheMessageWindowToo) {
+  const fs::path fenster = laufwerk_ / "Program Files/Bestattung/bestattung-meldung";
+  fs::create_directories(fenster.parent_path());
+  fs::copy_file(BT_BINARY_DIR "/apps/meldung/bestattung-meldung", fenster);
+  const fs::path meldungen = o_ / "meldungen.txt";
+  const std::string anzeige =
+      "DISPLAY=:97 QT_QPA_PLATFORM=offscreen BT_MELDUNG_PROTOKOLL=" + sh(meldungen.string());
+  const auto fenster_text = [&] {
+    std::string t;
+    for (int i = 0; i < 200 && t.empty(); ++i) {
+      ::usleep(25'000);
+      t = lies(meldungen);
+    }
+    fs::remove(meldungen);
+    return t;
+  };
+
   std::ofstream(bin_ / "xdg-open", std::ios::trunc) << "#!/bin/sh\nexit 4\n";
-  Lauf l = anzeigen("DISPLAY=:97");
+  Lauf l = anzeigen(anzeige);
   EXPECT_EQ(l.status, 1);
   EXPECT_THAT(l.fehler, HasSubstr("nicht angezeigt werden"));
+  const fs::path pdf = cache_ / "bestattung" / "ubl_rechnung.pdf";
+  EXPECT_THAT(fenster_text(),
+              AllOf(HasSubstr("E-Rechnung anzeigen\tDie lesbare Rechnung " + pdf.string()),
+                    HasSubstr("nicht angezeigt werden")));
 
   std::ofstream(xml_, std::ios::trunc) << "<kein/>";
-  l = anzeigen("DISPLAY=:97");
+  l = anzeigen(anzeige);
   EXPECT_EQ(l.status, 2);
   EXPECT_EQ(l.aus, "");
+  EXPECT_THAT(fenster_text(), HasSubstr("ubl_rechnung.xml"));
   // Only the PDF of the first run is in the cache.
   EXPECT_EQ(std::distance(fs::directory_iterator(cache_ / "bestattung"), fs::directory_iterator()),
             1);
+
+  // Without a display standard error alone says it.
+  l = anzeigen("-u DISPLAY");
+  EXPECT_EQ(l.status, 1);
+  EXPECT_FALSE(fs::exists(meldungen));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "docgen/office/umwandlung.h"
 #include "einvoice/lesbar/befehlszeile.h"
@@ -13,6 +13,7 @@
 #include "einvoice/pruefen/eingang_pruefen.h"
 #include "platform/files/dateien.h"
 #include "platform/files/pfad.h"
+#include "platform/process/meldungsfenster_starten.h"
 #include "platform/process/programm.h"
 #include "platform/text/codepage.h"
 #include "platform/text/programmtext.h"
@@ -107,10 +108,11 @@ int anzeigen_befehl(const fs::path& datei) {
   QtOhneBildschirm qt;
   const plat::Ergebnis<fs::path> pdf = zeige_rechnung(datei);
   if (!pdf) {
-    std::cerr << "xrechnung: "
-              << plat::text::convert_lossy(pdf.meldung(), plat::text::CodePage::Cp850,
-                                           plat::text::CodePage::Utf8)
-              << "\n";
+    const std::string text = plat::text::convert_lossy(pdf.meldung(), plat::text::CodePage::Cp850,
+                                                       plat::text::CodePage::Utf8);
+    std::cerr << "xrechnung: " << text << "\n";
+    // Run from the desktop (a double click), the clerk reads no standard error.
+    (void)plat::process::zeige_im_meldungsfenster("E-Rechnung anzeigen", text);
     // A viewer that could not show it: the PDF is written, only not shown.
     return pdf.art() == plat::FehlerArt::Programm ? 1 : 2;
   }
