@@ -302,3 +302,102 @@ TEST_F(EingangPruefen, MissingRulesToolsOrUblRulesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rules folder holding UBL rules at the places the official configuration
+// gives them (xsd/ubl-2.1/maindoc, cen/, xrechnung/schematron/ubl): a schema
+// that takes any Invoice, and two stylesheets reporting one rule each.
+void ubl_regeln(const fs::path& ordner) {
+  fs::create_directories(ordner / "xsd/ubl-2.1/maindoc");
+  fs::create_directories(ordner / "cen");
+  fs::create_directories(ordner / "xrechnung/schematron/ubl");
+  std::ofstream(ordner / "xsd/ubl-2.1/maindoc/UBL-Invoice-2.1.xsd")
+      << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"\n"
+         "  targetNamespace=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"\n"
+         "  elementFormDefault=\"qualified\">\n"
+         " <xs:element name=\"Invoice\"><xs:complexType><xs:sequence>\n"
+         "  <xs:any namespace=\"##any\" processContents=\"skip\" minOccurs=\"0\" "
+         "maxOccurs=\"unbounded\"/>\n"
+         " </xs:sequence></xs:complexType></xs:element>\n"
+         "</xs:schema>\n";
+  const auto regel = [](const std::string& bedingung, const std::string& id,
+                        const std::string& flag, const std::string& text) {
+    return "<xsl:stylesheet version=\"2.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"\n"
+           "  xmlns:svrl=\"http://purl.oclc.org/dsdl/svrl\"\n"
+           "  xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\"\n"
+           "  xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\">\n"
+           " <xsl:template match=\"/\"><svrl:schematron-output>\n"
+           "  <svrl:fired-rule context=\"/ubl:Invoice\"/>\n"
+           "  <xsl:if test=\"" +
+           bedingung + "\"><svrl:failed-assert id=\"" + id + "\" flag=\"" + flag +
+           "\" location=\"/ubl:Invoice\"><svrl:text>" + text +
+           "</svrl:text></svrl:failed-assert></xsl:if>\n"
+           " </svrl:schematron-output></xsl:template>\n"
+           "</xsl:stylesheet>\n";
+  };
+  std::ofstream(ordner / "cen/EN16931-UBL-validation.xslt")
+      << regel("not(/ubl:Invoice/cbc:ID)", "BR-02", "fatal",
+               "[BR-02]-An Invoice shall have an Invoice number (BT-1).");
+  std::ofstream(ordner / "xrechnung/schematron/ubl/XRechnung-UBL-validation.xsl")
+      << regel("not(/ubl:Invoice/cbc:BuyerReference)", "BR-DE-15", "warning",
+               "[BR-DE-15] Das Element Leitweg-ID (BT-10) muss übermittelt werden.");
+}
+
+// Where the folder holds UBL rules, a UBL invoice is checked by them: each
+// stage's findings, with their levels, decide the verdict.
+TEST_F(EingangPruefen, UblIsCheckedByTheUblRulesOfTheFolder) {
+  const Werkzeuge w = standard_werkzeuge();
+  if (w.java.empty() || !fs::exists(w.saxon) || !fs::exists(w.dienst))
+    GTEST_SKIP() << "the check's tools are missing (default-jre-headless, libsaxonhe-java, JDK)";
+  const fs::path regeln = fs::path(ordner_.pfad()) / "regeln";
+  ubl_regeln(regeln);
+  const std::string kopf =
+      "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+      "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+      "<cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:"
+      "xrechnung_3.0</cbc:CustomizationID>";
+  struct Fall {
+    const char* name;
+    std::string xml;
+    bool gueltig;
+    std::set<std::string> befunde;  // "level:rule"
+  };
+  const std::vector<Fall> faelle = {
+      {"both rules kept",
+       kopf + "<cbc:ID>R1</cbc:ID><cbc:BuyerReference>L</cbc:BuyerReference>"
+              "</Invoice>",
+       true,
+       {}},
+      {"no number",
+       kopf + "<cbc:BuyerReference>L</cbc:BuyerReference></Invoice>",
+       false,
+       {"error:BR-02"}},
+      {"no buyer reference", kopf + "<cbc:ID>R1</cbc:ID></Invoice>", true, {"warning:BR-DE-15"}},
+      {"text where the schema allows none",
+       kopf + "Text<cbc:ID>R1</cbc:ID><cbc:BuyerReference>L</cbc:BuyerReference></Invoice>",
+       false,
+       {"error:XSD"}},
+      {"not well-formed", kopf + "<cbc:ID>R1</cbc:ID>", false, {}},
+  };
+  Pruefer p(regeln, w);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    plat::Ergebnis<Urteil> u = p.pruefe(f.xml);
+    if (f.befunde.empty() && !f.gueltig) {  // not well-formed: unreadable, never a verdict
+      ASSERT_FALSE(u.ok());
+      EXPECT_EQ(pruef_status(u.fehler()), 2);
+      continue;
+    }
+    ASSERT_TRUE(u.ok()) << u.meldung();
+    EXPECT_EQ(u->syntax, "UBL");
+    EXPECT_EQ(u->gueltig(), f.gueltig);
+    std::set<std::string> befunde;
+    for (const Befund& b : u->befunde)
+      befunde.insert(std::string(stufe_kit(b.stufe)) + ":" + b.regel);
+    EXPECT_EQ(befunde, f.befunde);
+  }
+}
+
+}  // namespace
