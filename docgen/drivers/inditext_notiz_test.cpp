@@ -95,48 +95,19 @@ enum class Art { Formular = 1, Brief, Text, Odt };
 // conversions: with Scheitert the PDF never comes.
 enum class Ausgang { Gut, Scheitert, Fehlt, Unstartbar };
 
+// Their names for the trace of a row.
 const char* name(Griff g) {
-  switch (g) {
-    case Griff::Enter:
-      return "Enter";
-    case Griff::Ctrl:
-      return "Ctrl+Enter";
-    case Griff::Shift:
-      return "Shift+Enter";
-    case Griff::CtrlShift:
-      return "Ctrl+Shift+Enter";
-    case Griff::Alt:
-      break;
-  }
-  return "Alt+Enter";
+  static const char* const namen[] = {"Enter", "Ctrl+Enter", "Shift+Enter", "Ctrl+Shift+Enter",
+                                      "Alt+Enter"};
+  return namen[static_cast<int>(g)];
 }
-
 const char* name(Art a) {
-  switch (a) {
-    case Art::Formular:
-      return "form";
-    case Art::Brief:
-      return "letter";
-    case Art::Text:
-      return "text form";
-    case Art::Odt:
-      break;
-  }
-  return "ODT";
+  static const char* const namen[] = {"", "form", "letter", "text form", "ODT"};
+  return namen[static_cast<int>(a)];
 }
-
 const char* name(Ausgang a) {
-  switch (a) {
-    case Ausgang::Gut:
-      return "succeeds";
-    case Ausgang::Scheitert:
-      return "fails";
-    case Ausgang::Fehlt:
-      return "absent";
-    case Ausgang::Unstartbar:
-      break;
-  }
-  return "cannot start";
+  static const char* const namen[] = {"succeeds", "fails", "absent", "cannot start"};
+  return namen[static_cast<int>(a)];
 }
 
 const char* const kIndex =
