@@ -352,6 +352,7 @@ TEST_F(NotizRegel, NoteAndMailQuestionFollowOnlyAShownDocument) {
     if (!f.frage) {
       EXPECT_TRUE(rec.aufrufe("mail").empty());
     }
+    uhr_.setze(nullptr);  // the row's recording ends here
   }
 }
 
