@@ -106,9 +106,17 @@ std::vector<std::string> viewer_eintraege(const std::string& text) {
 
 bool hat_text(const std::string& s) { return s.find_first_not_of(" \t\r\n") != std::string::npos; }
 
-// Abgebrochen: the PDF may be an earlier case's (the run ends); Fehler: the
-// viewer could not show it (and has said why).
-enum class Gezeigt { Ja, Abgebrochen, Fehler };
+// Whether the document reached the clerk. Ja: a program has it before the
+// clerk's eyes; Nein: nobody could show it, and the clerk was told why;
+// Abgebrochen: the PDF may be an earlier case's (the run ends).
+enum class Gezeigt { Ja, Nein, Abgebrochen };
+
+// The PDF was made but no program could show it (that was said, by our
+// launcher or here): where the PDF is, so the clerk can find it.
+Gezeigt gespeichert_gesagt(const Sendung& s) {
+  benutzer().meldung(office::pdf_gespeichert(s.pdf));
+  return Gezeigt::Nein;
+}
 
 Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
   if (spalte.viewerliste && hat_text(s.viewerliste)) {
@@ -120,24 +128,26 @@ Gezeigt zeige_pdf(const Spalte& spalte, const Sendung& s, bool rechtzeitig) {
         return Gezeigt::Abgebrochen;
       }
       if (!eintrag.empty() && existiert(eintrag))
-        return office::starte_mit_antwort(eintrag, s.pdf) == 0 ? Gezeigt::Ja : Gezeigt::Fehler;
+        return office::starte_mit_antwort(eintrag, s.pdf) == 0 ? Gezeigt::Ja
+                                                               : gespeichert_gesagt(s);
     }
     benutzer().meldung("Das PDF-Programm ist nicht ordentlich installiert!");
-    return Gezeigt::Ja;
+    return gespeichert_gesagt(s);
   }
+  // A PDF that did not come in time may be an older one: it is not pointed to.
   if (!rechtzeitig) {
     benutzer().meldung(plat::text::cp850(spalte.zeit_meldung));
-    return Gezeigt::Ja;
+    return Gezeigt::Nein;
   }
   int r = 0;
   if (spalte.draw_mit_ctrl && gedrueckt(Taste::Ctrl) && existiert(office::kDraw)) {
     r = office::starte_mit_antwort(office::kDraw, s.dokument);
   } else if (gedrueckt(spalte.acrobat7_taste) && existiert(office::kAcrobat7)) {
     r = office::starte_mit_antwort(office::kAcrobat7, s.pdf);
-  } else if (office::zeige_mit_adobe(s.pdf, spalte.letztes_adobe) == office::Anzeige::Fehler) {
+  } else if (office::zeige_mit_adobe(s.pdf, spalte.letztes_adobe) != office::Anzeige::Gezeigt) {
     r = plat::process::kProgrammFehler;
   }
-  return r == 0 ? Gezeigt::Ja : Gezeigt::Fehler;
+  return r == 0 ? Gezeigt::Ja : gespeichert_gesagt(s);
 }
 
 bool programm_enthaelt(std::string_view teil) {
@@ -212,8 +222,9 @@ namespace {
 // the column converts those), the PDF is made and shown; otherwise the
 // document opens in Writer. Whether the document reached the clerk: Writer or
 // a viewer that could not show it has said why (our launchers do, in a window
-// or on standard error); the mail question would then follow as if the clerk
-// had seen the form.
+// or on standard error), and so has a converter that is missing or cannot
+// start; the mail question would then follow as if the clerk had seen the
+// form.
 Gezeigt zeige_dokument(const Spalte& spalte, const Sendung& s) {
   const bool umwandeln =
       gedrueckt(Taste::Ctrl) || (!spalte.nur_mit_ctrl && hat_eingaben(s.dokumenttext));
@@ -222,19 +233,20 @@ Gezeigt zeige_dokument(const Spalte& spalte, const Sendung& s) {
         office::starte_mit_antwort(office::kWriterWartend, s.dokument, spalte.writer_wartet);
     if (r == 0) return Gezeigt::Ja;
     if (r != plat::process::kProgrammFehler) benutzer().meldung(office::kKeinLibreOffice);
-    return Gezeigt::Fehler;
+    return Gezeigt::Nein;
   }
   office::Umwandlung u{office::kWriter, umwandlung(spalte.umwandlung, s), s.pdf, {}};
   if (spalte.weitere_umwandlungen) u.danach = weitere_umwandlungen(s);
-  const office::Ausgang a = wandle_zum_pdf(u, true);
-  if (a == office::Ausgang::Fertig || a == office::Ausgang::ZuSpaet) {
-    const Gezeigt g = zeige_pdf(spalte, s, a == office::Ausgang::Fertig);
-    // The viewer has said why it could not show the PDF; where the PDF is
-    // the clerk learns here.
-    if (g == Gezeigt::Fehler) benutzer().meldung(office::pdf_gespeichert(s.pdf));
-    return g;
+  switch (wandle_zum_pdf(u, true)) {
+    case office::Ausgang::Fertig:
+      return zeige_pdf(spalte, s, true);
+    case office::Ausgang::ZuSpaet:
+      return zeige_pdf(spalte, s, false);
+    case office::Ausgang::KeinProgramm:
+    case office::Ausgang::NichtGestartet:
+      break;
   }
-  return Gezeigt::Ja;
+  return Gezeigt::Nein;
 }
 
 // Mails the PDF (made again first where the column wants it); false when the
@@ -271,7 +283,8 @@ bool stelle_zu(const Spalte& spalte, const Sendung& s) {
   const Gezeigt gezeigt = zeige_dokument(spalte, s);
   // A PDF of an earlier case must not go out: the run ends here.
   if (gezeigt == Gezeigt::Abgebrochen) return false;
-  // A document the clerk could not see is neither offered for mailing nor
+  // A document the clerk could not see (no program showed it, the converter
+  // did not make it, or not in time) is neither offered for mailing nor
   // noted, in whichever program the generator runs.
   if (gezeigt != Gezeigt::Ja) return true;
 

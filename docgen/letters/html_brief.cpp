@@ -97,16 +97,11 @@ bool als_pdf() {
   switch (
       office::wandle_um({office::kWriter, office::pdf_einfach(kZielOrdner, kQuelle), kZiel, {}})) {
     case office::Ausgang::Fertig:
-      // A viewer that cannot show it says why; the letter is written all the same.
-      switch (office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel))) {
-        case office::Anzeige::Gezeigt:
-          return true;
-        case office::Anzeige::Fehler:
-          meldung(office::pdf_gespeichert(kZiel));
-          return false;
-        case office::Anzeige::KeinProgramm:
-          return false;
-      }
+      // A viewer that cannot show it, or none installed, has been said; the
+      // letter is written all the same, and where its PDF is follows.
+      if (office::zeige_mit_adobe(office::pdf_zeigen_n(kZiel)) == office::Anzeige::Gezeigt)
+        return true;
+      meldung(office::pdf_gespeichert(kZiel));
       return false;
     case office::Ausgang::ZuSpaet:
       meldung(plat::text::cp850("Achtung: Die PDF-DAtei ist vermutlich von einem früheren Fall!"));

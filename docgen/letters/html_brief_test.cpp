@@ -44,6 +44,10 @@ const std::string kBrief =
     "Frau\r\nErika Musterfrau\r\nLindenweg 3\r\n20095 Hamburg\r\n\r\nSehr geehrte Frau "
     "Musterfrau,\r\nwir gr\x81\xE1"
     "en Sie.";
+// Where the letter's PDF is, after no program could show it.
+const std::string kGespeichert =
+    "Die PDF-Datei ist gespeichert: C:\\DERA\\HTML_Brief.pdf\r\nSie k\x94nnen sie dort \x94"
+    "ffnen oder ausdrucken, sobald ein PDF-Programm eingerichtet ist.";
 
 class HtmlBriefTest : public ::testing::Test {
  protected:
@@ -305,12 +309,12 @@ TEST_F(HtmlBriefTest, ConvertingShowingOrEditing) {
        {konvertierung},
        "acrobatdc",
        120},
-      {"no reader at all",
+      {"no reader at all: where the PDF is",
        true,
        kBrief,
        {office::kReaderDC, office::kAcrobatDC},
        true,
-       {"Der Adobe Reader DC ist nicht ordentlich installiert!"},
+       {"Der Adobe Reader DC ist nicht ordentlich installiert!", kGespeichert},
        {konvertierung},
        "",
        120},
@@ -382,12 +386,7 @@ TEST_F(HtmlBriefTest, ALetterIsNotedOnlyWhenShown) {
       {false, true, true, {}},
       {false, false, false, {}},
       {true, true, true, {}},
-      {true,
-       false,
-       false,
-       {"Die PDF-Datei ist gespeichert: C:\\DERA\\HTML_Brief.pdf\r\nSie k\x94nnen sie dort "
-        "\x94"
-        "ffnen oder ausdrucken, sobald ein PDF-Programm eingerichtet ist."}},
+      {true, false, false, {kGespeichert}},
   };
   bt::test::schreibe_bytes(html_pfad(), "");
   for (const Fall& f : faelle) {
@@ -411,14 +410,15 @@ TEST_F(HtmlBriefTest, ALetterIsNotedOnlyWhenShown) {
   }
 }
 
-TEST_F(HtmlBriefTest, AConverterThatCannotStartIsNeitherAwaitedNorShown) {
+TEST_F(HtmlBriefTest, AConverterThatCannotStartIsSaidNeitherAwaitedNorShownNorNoted) {
   ::chmod(plat::files::host_pfad(office::kWriter).c_str(), 0644);
   fall_.benutzer().halte(Taste::Ctrl);
   bt::test::schreibe_bytes(html_pfad(), "");
-  EXPECT_TRUE(HTML_Brief_1(kBrief));
+  EXPECT_TRUE(HTML_Brief_1(kBrief, {}, {}, {}, {}, {}, "Brief"));
   EXPECT_EQ(uhr_.geschlafen_hundertstel(), 0);
-  EXPECT_TRUE(meldungen().empty());
+  EXPECT_EQ(meldungen(), std::vector<std::string>{"LibreOffice ist nicht ordentlich installiert"});
   EXPECT_TRUE(ruhig("readerdc").empty());
+  EXPECT_EQ(plat::tables::tabelle(1)->lese("notiz").text(), "");
 }
 
 TEST_F(HtmlBriefTest, ALetterOrPdfStillOpenElsewhereStopsBeforeAnythingIsWritten) {

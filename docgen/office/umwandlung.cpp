@@ -44,7 +44,12 @@ Ausgang wandle_um(const Umwandlung& u, const Warten& w) {
   // The waiting bar: at (400, 350) on the desktop, 20 steps.
   std::unique_ptr<plat::ui::Fortschritt> balken;
   if (w.balken) balken = plat::ui::zeige_fortschritt(1, 20);
-  if (starte(u.programm, u.parameter, true) != 0) return Ausgang::NichtGestartet;
+  if (starte(u.programm, u.parameter, true) != 0) {
+    // A file at the program's path that will not run: for the user, the same
+    // as none.
+    if (w.programm_pruefen) plat::ui::benutzer().meldung(kKeinLibreOffice);
+    return Ausgang::NichtGestartet;
+  }
   for (const std::string& weitere : u.danach) starte(u.programm, weitere, true);
   if (!w.meldung.empty()) plat::ui::benutzer().meldung(w.meldung);
   return warte(u, w, start, balken.get()) ? Ausgang::Fertig : Ausgang::ZuSpaet;

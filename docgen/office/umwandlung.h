@@ -41,7 +41,9 @@ struct Warten {
   enum class Art { NeuSeitStart, Vorhanden } art = Art::NeuSeitStart;
   std::chrono::milliseconds grenze = kPdfWartezeit;
   std::chrono::milliseconds blick = kPdfBlick;  // how often the target is looked at
-  // A missing program gives "LibreOffice ist nicht ordentlich installiert" and no start.
+  // A missing program gives "LibreOffice ist nicht ordentlich installiert" and no
+  // start; so does a program at its path that cannot be started. Without it
+  // the caller says what failed.
   bool programm_pruefen = true;
   // The waiting bar moves over the bound while the program waits.
   bool balken = false;
@@ -52,7 +54,7 @@ struct Warten {
 
 enum class Ausgang {
   KeinProgramm,    // the program is not installed (the user was told)
-  NichtGestartet,  // the program could not be started
+  NichtGestartet,  // the program could not be started (told as with KeinProgramm)
   Fertig,          // the target came in time
   ZuSpaet,         // the bound passed without it
 };
