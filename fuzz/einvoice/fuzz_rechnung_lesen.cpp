@@ -2,7 +2,7 @@
 // ZUGFeRD 1.0, or a PDF carrying one) never crashes, hangs or reads past its
 // input, whatever the bytes; what it accepts can be put into German forms and a
 // GiroCode payload, and the attachments it carries get file names that stay in
-// their folder and embed into a PDF.
+// their folder (their embedding into a PDF: fuzz_anhaenge_einbetten).
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -19,30 +19,6 @@
 #include "einvoice/lesen/rechnung_lesen.h"
 
 namespace {
-
-// A page with nothing on it, as the readable PDF the attachments are added to.
-constexpr std::string_view kLeeresPdf =
-    "%PDF-1.4\n"
-    "1 0 obj\n"
-    "<< /Type /Catalog /Pages 2 0 R >>\n"
-    "endobj\n"
-    "2 0 obj\n"
-    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n"
-    "endobj\n"
-    "3 0 obj\n"
-    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>\n"
-    "endobj\n"
-    "xref\n"
-    "0 4\n"
-    "0000000000 65535 f \n"
-    "0000000009 00000 n \n"
-    "0000000058 00000 n \n"
-    "0000000115 00000 n \n"
-    "trailer\n"
-    "<< /Size 4 /Root 1 0 R >>\n"
-    "startxref\n"
-    "186\n"
-    "%%EOF\n";
 
 // The names given to the attachments: one for each taken, none else; each a
 // plain file name (no path, no control character, no leading dot) and no two
@@ -82,9 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (code.size() > 331) std::abort();  // the EPC limit of the payload
   const std::vector<std::string> namen = lesbar::anhang_namen(r);
   pruefe_namen(r, namen);
-  if (std::any_of(namen.begin(), namen.end(), [](const std::string& n) { return !n.empty(); })) {
-    const std::string pdf = lesbar::mit_anhaengen(std::string(kLeeresPdf), r);
-    if (pdf.rfind("%PDF-", 0) != 0) std::abort();
-  }
   return 0;
 }
