@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "testing/dateien/temp_ordner.h"
 #include "testing/programme/programm_ausgabe.h"
@@ -47,13 +48,15 @@ class AnzeigenApp : public ::testing::Test {
     int status;
     std::string aus, fehler;
   };
-  Lauf anzeigen(const std::string& anzeige) const {
+  // `datei`: the file given; "" for none (the menu entry's call).
+  Lauf anzeigen(const std::string& anzeige, std::optional<std::string> datei = {}) const {
     const fs::path err = o_ / "stderr.txt";
-    const auto a = fuehre_aus("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + anzeige +
-                              " PATH=" + sh(bin_.string()) +
-                              ":/usr/bin:/bin XDG_CACHE_HOME=" + sh(cache_.string()) +
-                              " BT_DRIVE_C=" + sh(laufwerk_.string()) + " " + sh(XRECHNUNG_EXE) +
-                              " --anzeigen " + sh(xml_.string()) + " 2>" + sh(err.string()));
+    const std::string d = datei ? *datei : xml_.string();
+    const auto a = fuehre_aus(
+        "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + anzeige + " PATH=" + sh(bin_.string()) +
+        ":/usr/bin:/bin XDG_CACHE_HOME=" + sh(cache_.string()) +
+        " BT_DRIVE_C=" + sh(laufwerk_.string()) + " " + sh(XRECHNUNG_EXE) + " --anzeigen" +
+        (d.empty() ? "" : " " + sh(d)) + " 2>" + sh(err.string()));
     return {a.status, a.aus, lies(err)};
   }
   bt::test::TempOrdner ordner_;
@@ -78,6 +81,27 @@ TEST_F(AnzeigenApp, EachShowingWritesANewPdfInTheCacheAndHandsItToTheViewer) {
   EXPECT_EQ(lies(protokoll_), "xdg-open " + a.string() + "\nxdg-open " + b.string() + "\n");
   // Nothing beside the invoice (a mail attachment's folder stays as it was).
   EXPECT_EQ(std::distance(fs::directory_iterator(xml_.parent_path()), fs::directory_iterator()), 1);
+}
+
+// Started from the menu (no file), the entry asks for the invoice in a file
+// dialog (answered here by the scripted user) and shows it; Cancel shows
+// nothing and is no error.
+TEST_F(AnzeigenApp, FromTheMenuTheInvoiceIsChosenInAFileDialog) {
+  const std::string offscreen = "DISPLAY=:97 QT_QPA_PLATFORM=offscreen ";
+  Lauf l = anzeigen(offscreen + "BT_DATEIWAHL=" + sh(xml_.string()), "");
+  ASSERT_EQ(l.status, 0) << l.fehler;
+  const fs::path pdf = cache_ / "bestattung" / "ubl_rechnung.pdf";
+  EXPECT_EQ(l.aus, pdf.string() + "\n");
+  EXPECT_EQ(lies(protokoll_), "xdg-open " + pdf.string() + "\n");
+
+  l = anzeigen(offscreen + "BT_DATEIWAHL=", "");
+  EXPECT_EQ(l.status, 0) << l.fehler;
+  EXPECT_EQ(l.aus, "");
+  EXPECT_EQ(lies(protokoll_), "xdg-open " + pdf.string() + "\n");  // nothing more shown
+
+  l = anzeigen("-u DISPLAY", "");  // no display: no dialog either
+  EXPECT_EQ(l.status, 1);
+  EXPECT_THAT(l.fehler, HasSubstr("Bildschirm"));
 }
 
 TEST_F(AnzeigenApp, TheOfficesViewerLauncherTakesPrecedence) {

@@ -11,8 +11,9 @@
 //   xrechnung --lesbar FILE [--aus PDF]       readable PDF of any e-invoice
 //   xrechnung --hybrid FILE.xml [--aus PDF]   hybrid e-invoice (PDF/A-3 with the XML)
 //   xrechnung --anhaenge FILE --aus DIR       saves the attachments an e-invoice carries
-//   xrechnung --anzeigen FILE                 shows any e-invoice: its readable PDF in
+//   xrechnung --anzeigen [FILE]               shows any e-invoice: its readable PDF in
 //                                             the cache folder, in the PDF viewer
+//                                             (without FILE: chosen in a file dialog)
 //   xrechnung --pruefen FILE                  checks an incoming e-invoice (XML or hybrid
 //                                             PDF) against the official rules folder
 //
@@ -32,6 +33,7 @@
 #include <string_view>
 
 #include "apps/xrechnung/bildschirm.h"
+#include "apps/xrechnung/dateiwahl.h"
 #include "apps/xrechnung/hilfe_text.h"
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/fenster_start.h"
@@ -113,6 +115,10 @@ std::optional<int> lies_angaben(int argc, char** argv, Angaben& angaben) {
       if (angaben.auftrag.empty()) angaben.auftrag = arg;
       continue;
     }
+    if (arg == "--anzeigen" && i + 1 >= argc && angaben.auftrag.empty()) {
+      angaben.auftrag = arg;  // the menu entry: the file is chosen in a dialog
+      continue;
+    }
     if (arg == "--write" || arg == "--lesbar" || arg == "--hybrid" || arg == "--anzeigen" ||
         arg == "--anhaenge" || arg == "--pruefen" || arg == "--aus") {
       if (i + 1 >= argc) {
@@ -168,6 +174,11 @@ int fuehre_aus(const Angaben& a, int argc, char** argv) {
     if (!xrechnung::anzeige_da()) {
       std::cerr << xrechnung::kAnzeigeOhneBildschirm;
       return 1;
+    }
+    if (a.datei.empty()) {
+      const std::optional<std::filesystem::path> datei =
+          xrechnung::waehle_eingangsrechnung(argc, argv);
+      return datei ? einvoice::lesbar::anzeigen_befehl(*datei) : 0;
     }
     return einvoice::lesbar::anzeigen_befehl(a.datei);
   }
