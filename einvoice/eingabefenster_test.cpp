@@ -4,14 +4,21 @@
 
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUrl>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/eingang_aktionen.h"
 #include "einvoice/main_fenster.h"
+#include "einvoice/pruefen/pruefung.h"
 #include "einvoice/stammdaten.h"
 #include "testing/dateien/temp_ordner.h"
 #include "testing/fenster/fenster_testhilfe.h"
@@ -318,6 +325,211 @@ TEST(Eingabefenster, AMailAddressThatIsNoneStartsNoMail) {
     ASSERT_FALSE(p.benutzer.meldungen().empty()) << adresse;
     EXPECT_NE(p.benutzer.meldungen().back().find("Kunde_Mail"), std::string::npos)
         << p.benutzer.meldungen().back();
+  }
+}
+
+// The menu bar of the window and the titles' menus, by title.
+std::map<QString, QMenu*> menues(TzDialog& f) {
+  std::map<QString, QMenu*> m;
+  auto* leiste = f.findChild<QMenuBar*>();
+  if (!leiste) return m;
+  for (QAction* a : leiste->actions()) m[a->text()] = a->menu();
+  return m;
+}
+
+// A key at the menu that is open; false when none is.
+bool im_menue(Qt::Key k) {
+  QWidget* offen = QApplication::activePopupWidget();
+  if (!offen) return false;
+  QTest::keyClick(offen, k);
+  return true;
+}
+
+TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareAnAltKey) {
+  Programm p;
+  p.laufe([](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+    const std::map<QString, QMenu*> m = menues(f);
+    struct Eintrag {
+      const char* menue;
+      const char* name;
+      const char* text;  // with the key the entry shows after the tab
+    };
+    const Eintrag soll[] = {
+        {"&Datei", "eingang_anzeigen", "Eingangsrechnung &anzeigen…\tStrg+O"},
+        {"&Datei", "beenden", "&Beenden\tEsc"},
+        {"&Rechnung", "schreiben", "Rechnung &schreiben\tAlt+X"},
+        {"&Rechnung", "beschreibung", "Arbeits&beschreibung bearbeiten…\tAlt+T"},
+        {"&Rechnung", "lesbare_pdf", "&Lesbare PDF\tAlt+L"},
+        {"&Rechnung", "hybrid_pdf", "&Hybrid-PDF\tAlt+H"},
+        {"&Rechnung", "per_mail", "Per E-&Mail senden\tAlt+M"},
+        {"H&ilfe", "ueber", "Ü&ber das Programm…"},
+    };
+    for (const Eintrag& e : soll) {
+      const auto menue = m.find(QString::fromUtf8(e.menue));
+      ASSERT_NE(menue, m.end()) << e.menue;
+      QAction* gefunden = nullptr;
+      for (QAction* a : menue->second->actions()) {
+        if (a->objectName() == QString::fromUtf8(e.name)) gefunden = a;
+      }
+      ASSERT_NE(gefunden, nullptr) << e.menue << " " << e.name;
+      EXPECT_EQ(gefunden->text(), QString::fromUtf8(e.text)) << e.name;
+      EXPECT_TRUE(gefunden->isEnabled()) << e.name;
+    }
+    EXPECT_EQ(f.findChild<QAction*>(QStringLiteral("eingang_anzeigen"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    // Every Alt key of the window does one thing: Main's Alt+X and Alt+T, the
+    // buttons' and the menu titles' mnemonics.
+    std::map<QString, QString> belegt = {{QStringLiteral("Alt+X"), QStringLiteral("Alt+X")},
+                                         {QStringLiteral("Alt+T"), QStringLiteral("Alt+T")}};
+    QStringList texte;
+    for (const QPushButton* k : f.findChildren<QPushButton*>()) texte << k->text();
+    for (const auto& [titel, menue] : m) texte << titel;
+    EXPECT_EQ(texte.size(), 7);
+    for (const QString& t : texte) {
+      const QString taste = QKeySequence::mnemonic(t).toString();
+      EXPECT_FALSE(taste.isEmpty()) << t.toStdString();
+      const auto [vorher, neu] = belegt.emplace(taste, t);
+      EXPECT_TRUE(neu) << t.toStdString() << " and " << vorher->second.toStdString() << ": "
+                       << taste.toStdString();
+    }
+    // In an open menu a letter chooses one entry.
+    for (const auto& [titel, menue] : m) {
+      std::set<QString> buchstaben;
+      for (const QAction* a : menue->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_TRUE(buchstaben.insert(QKeySequence::mnemonic(a->text()).toString()).second)
+            << titel.toStdString() << ": " << a->text().toStdString();
+      }
+    }
+    taste(Qt::Key_Escape);
+  });
+}
+
+// The menu entries run what the buttons and keys run; a disabled command is
+// disabled in the menu and on its button alike.
+TEST(Eingabefenster, MenuEntriesRunWhatTheirButtonsRun) {
+  Programm p;
+  bt::test::TempOrdner ablage;
+  bt::test::Aufzeichnung rec(ablage / "aufrufe");
+  rec.installiere_im_pfad("xdg-open");
+  const std::string cache = ablage / "cache";
+  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const std::filesystem::path testdaten =
+      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+  setze_dateiwahl([&](QWidget*) { return testdaten / "ubl_rechnung.xml"; });
+  p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>& felder) {
+    taste(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menues(f)[QStringLiteral("&Datei")]);
+    EXPECT_TRUE(im_menue(Qt::Key_A));  // Eingangsrechnung anzeigen…
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    const char* eingaben[] = {"17", "20261201", "20261130", "", "65.00", "2", "130.00"};
+    for (int k = 0; k < 7; ++k) {
+      felder[k]->setFocus();
+      tippe(eingaben[k]);
+    }
+    taste(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_S));  // Rechnung schreiben, as Alt+X
+    EXPECT_FALSE(p.c.lies("C:\\Vuvuvira\\xR\\R17\\R17_zug.xml").empty());
+
+    QAction* lesbar = f.findChild<QAction*>(QStringLiteral("lesbare_pdf"));
+    auto* knopf = f.findChild<QPushButton*>(QStringLiteral("lesbare_pdf"));
+    lesbar->setEnabled(false);
+    EXPECT_FALSE(knopf->isEnabled());
+    taste(Qt::Key_L, Qt::AltModifier);  // nothing shown
+    knopf->click();
+    lesbar->setEnabled(true);
+    EXPECT_TRUE(knopf->isEnabled());
+    taste(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_L));  // Lesbare PDF
+
+    taste(Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_B));  // Über das Programm…
+    taste(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_B));  // Beenden
+  });
+  setze_dateiwahl({});
+  ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_TRUE(p.beendet) << "Beenden closes the window";
+  const auto gezeigt = rec.warte("xdg-open", 2);
+  ASSERT_EQ(gezeigt.size(), 2u) << ::testing::PrintToString(gezeigt);
+  EXPECT_EQ(gezeigt[0], std::vector<std::string>{cache + "/bestattung/ubl_rechnung.pdf"});
+  EXPECT_EQ(gezeigt[1], std::vector<std::string>{cache + "/bestattung/R17_zug.pdf"});
+  // Writing says where the invoice is, as after Alt+X; "Über" names the version.
+  const auto& meldungen = p.benutzer.meldungen();
+  ASSERT_EQ(meldungen.size(), 2u) << ::testing::PrintToString(meldungen);
+  EXPECT_NE(meldungen[0].find("wurde geschrieben"), std::string::npos) << meldungen[0];
+  EXPECT_NE(meldungen[1].find("Version " BT_VERSION), std::string::npos) << meldungen[1];
+}
+
+// The status line names the file shown and its check's verdict; a file that
+// cannot be read leaves no earlier verdict standing.
+TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
+  namespace fs = std::filesystem;
+  const fs::path kit = fs::path(BT_SOURCE_DIR) / "../shared/xrechnung";
+  const pruefen::Werkzeuge w = pruefen::standard_werkzeuge();
+  const bool kit_da = fs::exists(kit / "validate.sh") && !w.java.empty() && fs::exists(w.saxon) &&
+                      fs::exists(w.dienst);
+  if (!kit_da) {
+    std::cout << "[ SKIPPED  ] the verdicts of the validator kit at " << kit.lexically_normal()
+              << ": kit, java, Saxon-HE or the checker's service missing\n";
+  }
+  bt::test::TempOrdner ablage;
+  bt::test::Aufzeichnung rec(ablage / "aufrufe");
+  rec.installiere_im_pfad("xdg-open");
+  ::setenv("XDG_CACHE_HOME", (ablage / "cache").c_str(), 1);
+  fs::create_directories(ablage / "leer");
+  const fs::path testdaten = fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+  const char* regeln_vorher = std::getenv("BT_XRECHNUNG_REGELN");
+  const std::string regeln_alt = regeln_vorher ? regeln_vorher : "";
+  struct Fall {
+    const char* regeln;  // BT_XRECHNUNG_REGELN; null: none set up
+    fs::path datei;
+    const char* status;
+    bool braucht_kit;
+  };
+  const Fall faelle[] = {
+      {nullptr, testdaten / "zugferd1_comfort.xml",
+       "zugferd1_comfort.xml – nicht nach XRechnung 3.0 geprüft (kein Regelordner eingerichtet)",
+       false},
+      {"leer", testdaten / "ubl_rechnung.xml",
+       "ubl_rechnung.xml – Nicht geprüft nach XRechnung 3.0: ", false},
+      {"kit", kit / "samples/variant-a-no-empty-description.xml",
+       "variant-a-no-empty-description.xml – Geprüft nach XRechnung 3.0: gültig", true},
+      {"kit", kit / "samples/variant-g-no-lines-on-a.xml",
+       "variant-g-no-lines-on-a.xml – Geprüft nach XRechnung 3.0: ungültig (2 Fehler)", true},
+  };
+  for (const Fall& fall : faelle) {
+    if (fall.braucht_kit && !kit_da) continue;
+    if (!fall.regeln) {
+      ::unsetenv("BT_XRECHNUNG_REGELN");
+    } else {
+      const fs::path ordner =
+          std::string(fall.regeln) == "kit" ? kit : fs::path(ablage / fall.regeln);
+      ::setenv("BT_XRECHNUNG_REGELN", ordner.c_str(), 1);
+    }
+    Programm p;
+    setze_dateiwahl([&](QWidget*) { return fall.datei; });
+    QString status;
+    QString nach_unlesbarem;
+    p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+      taste(Qt::Key_O, Qt::ControlModifier);
+      status = f.statuszeile()->currentMessage();
+      setze_dateiwahl([&](QWidget*) { return ablage / "aufrufe"; });  // a folder: not readable
+      taste(Qt::Key_O, Qt::ControlModifier);
+      nach_unlesbarem = f.statuszeile()->currentMessage();
+      taste(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8(fall.status))) << status.toStdString();
+    EXPECT_EQ(nach_unlesbarem, QString()) << fall.datei;
+  }
+  setze_dateiwahl({});
+  ::unsetenv("XDG_CACHE_HOME");
+  if (regeln_vorher) {
+    ::setenv("BT_XRECHNUNG_REGELN", regeln_alt.c_str(), 1);
+  } else {
+    ::unsetenv("BT_XRECHNUNG_REGELN");
   }
 }
 
