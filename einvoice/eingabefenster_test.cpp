@@ -11,7 +11,9 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -337,6 +339,11 @@ std::map<QString, QMenu*> menues(TzDialog& f) {
   return m;
 }
 
+std::string lies(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A key at the menu that is open; false when none is.
 bool im_menue(Qt::Key k) {
   QWidget* offen = QApplication::activePopupWidget();
@@ -353,9 +360,11 @@ TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareA
       const char* menue;
       const char* name;
       const char* text;  // with the key the entry shows after the tab
+      bool aktiv = true;
     };
     const Eintrag soll[] = {
         {"&Datei", "eingang_anzeigen", "Eingangsrechnung &anzeigen…\tStrg+O"},
+        {"&Datei", "anhaenge_speichern", "Anhänge &speichern…\tAlt+S", false},
         {"&Datei", "beenden", "&Beenden\tEsc"},
         {"&Rechnung", "schreiben", "Rechnung &schreiben\tAlt+X"},
         {"&Rechnung", "beschreibung", "Arbeits&beschreibung bearbeiten…\tAlt+T"},
@@ -373,7 +382,7 @@ TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareA
       }
       ASSERT_NE(gefunden, nullptr) << e.menue << " " << e.name;
       EXPECT_EQ(gefunden->text(), QString::fromUtf8(e.text)) << e.name;
-      EXPECT_TRUE(gefunden->isEnabled()) << e.name;
+      EXPECT_EQ(gefunden->isEnabled(), e.aktiv) << e.name;
     }
     EXPECT_EQ(f.findChild<QAction*>(QStringLiteral("eingang_anzeigen"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -385,7 +394,7 @@ TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareA
     QStringList texte;
     for (const QPushButton* k : f.findChildren<QPushButton*>()) texte << k->text();
     for (const auto& [titel, menue] : m) texte << titel;
-    EXPECT_EQ(texte.size(), 7);
+    EXPECT_EQ(texte.size(), 8);
     for (const QString& t : texte) {
       const QString taste = QKeySequence::mnemonic(t).toString();
       EXPECT_FALSE(taste.isEmpty()) << t.toStdString();
@@ -531,6 +540,56 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
   } else {
     ::unsetenv("BT_XRECHNUNG_REGELN");
   }
+}
+
+// "Anhänge speichern…" saves what the invoice shown carries into the folder
+// chosen, beside what is there; it waits for an invoice to be shown.
+TEST(Eingabefenster, AttachmentsOfTheInvoiceShownAreSavedIntoTheFolderChosen) {
+  namespace fs = std::filesystem;
+  Programm p;
+  bt::test::TempOrdner ablage;
+  bt::test::Aufzeichnung rec(ablage / "aufrufe");
+  rec.installiere_im_pfad("xdg-open");
+  ::setenv("XDG_CACHE_HOME", (ablage / "cache").c_str(), 1);
+  const fs::path ziel = ablage / "anlagen";
+  fs::create_directories(ziel);
+  std::ofstream(ziel / "lieferschein.pdf") << "schon da";
+  const fs::path testdaten = fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+  fs::path gewaehlt = testdaten / "cii_mehrere_saetze.xml";
+  int ordner_gefragt = 0;
+  setze_dateiwahl([&](QWidget*) { return gewaehlt; });
+  setze_ordnerwahl([&](QWidget*) -> std::optional<fs::path> {
+    ++ordner_gefragt;
+    if (ordner_gefragt == 1) return std::nullopt;  // the clerk leaves the dialog
+    return ziel;
+  });
+  bool vorher_aktiv = true;
+  bool nach_unlesbarem_aktiv = true;
+  p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+    auto* knopf = f.findChild<QPushButton*>(QStringLiteral("anhaenge_speichern"));
+    vorher_aktiv = knopf->isEnabled();
+    taste(Qt::Key_S, Qt::AltModifier);  // nothing shown yet: nothing asked
+    taste(Qt::Key_O, Qt::ControlModifier);
+    taste(Qt::Key_S, Qt::AltModifier);  // left
+    taste(Qt::Key_S, Qt::AltModifier);  // saved
+    gewaehlt = ablage / "aufrufe";      // a folder: no invoice
+    taste(Qt::Key_O, Qt::ControlModifier);
+    nach_unlesbarem_aktiv = knopf->isEnabled();
+    taste(Qt::Key_Escape);
+  });
+  setze_dateiwahl({});
+  setze_ordnerwahl({});
+  ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_FALSE(vorher_aktiv);
+  EXPECT_FALSE(nach_unlesbarem_aktiv);
+  EXPECT_EQ(ordner_gefragt, 2);
+  EXPECT_EQ(lies(ziel / "lieferschein_2.pdf"), "%PDF-1.4\n% leer\n");
+  EXPECT_EQ(lies(ziel / "lieferschein.pdf"), "schon da");
+  const auto& meldungen = p.benutzer.meldungen();
+  ASSERT_EQ(meldungen.size(), 2u) << ::testing::PrintToString(meldungen);  // the save, the folder
+  EXPECT_NE(meldungen[0].find("lieferschein_2.pdf"), std::string::npos) << meldungen[0];
+  EXPECT_NE(meldungen[0].find("https://blumen-groesse.example/fotos/kranz.jpg"), std::string::npos)
+      << meldungen[0];
 }
 
 TEST(Eingabefenster, EscClosesFromAnyFieldAndTheCloseBoxToo) {

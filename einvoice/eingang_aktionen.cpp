@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "einvoice/cii_erzeugung.h"
+#include "einvoice/lesbar/anhaenge.h"
 #include "einvoice/lesbar/anzeigen.h"
 #include "einvoice/lesbar/befehlszeile.h"
 #include "einvoice/lesbar/hybrid.h"
@@ -36,6 +37,13 @@ Dateiwahl& dateiwahl() {
   return wahl;
 }
 
+Dateiwahl& ordnerwahl() {
+  static Dateiwahl wahl;
+  return wahl;
+}
+
+constexpr const char* kAnhaenge = "anhaenge_speichern";
+
 void melde(const std::string& text, QWidget* besitzer) {
   plat::ui::benutzer().meldung(text, kTitel, besitzer);
 }
@@ -50,12 +58,15 @@ QString status_text(const fs::path& datei, const std::vector<std::string>& verme
 
 // Shows the readable PDF of `datei`; the status line names the file and the
 // verdict (the whole verdict in its tool tip), or is emptied when the file
-// could not be read, so that no earlier verdict stands beside it.
+// could not be read, so that no earlier verdict stands beside it. "Anhänge
+// speichern…" takes the attachments of the invoice the status line names.
 void zeige_eingang(const fs::path& datei, TzDialog& fenster) {
   std::vector<std::string> vermerk;
   plat::Ergebnis<fs::path> pdf = lesbar::zeige_rechnung(datei, &vermerk);
   QStatusBar* status = fenster.statuszeile();
-  if (pdf || pdf.art() != plat::FehlerArt::Unlesbar) {
+  auto* anhaenge = fenster.findChild<QAction*>(QString::fromLatin1(kAnhaenge));
+  const bool gelesen = pdf || pdf.art() != plat::FehlerArt::Unlesbar;
+  if (gelesen) {
     status->showMessage(status_text(datei, vermerk));
     QStringList zeilen;
     for (const std::string& z : vermerk) zeilen << QString::fromStdString(z);
@@ -64,7 +75,32 @@ void zeige_eingang(const fs::path& datei, TzDialog& fenster) {
     status->clearMessage();
     status->setToolTip(QString());
   }
+  if (anhaenge) {
+    anhaenge->setData(gelesen ? QString::fromStdString(datei.string()) : QString());
+    anhaenge->setEnabled(gelesen);
+  }
   if (!pdf) melde(pdf.meldung(), &fenster);
+}
+
+// What became of the attachments, for a message (program text).
+std::string anhang_bericht(const fs::path& datei, const fs::path& ordner,
+                           const lesbar::Anhangsicherung& a) {
+  if (!a.fehler.empty()) return lesbar::programmtext(a.fehler);
+  if (a.anhaenge.empty()) {
+    return lesbar::programmtext("Die Rechnung " + datei.filename().string() +
+                                " trägt keine Anlagen.");
+  }
+  std::string gespeichert, sonst;
+  for (const lesbar::GesicherterAnhang& h : a.anhaenge) {
+    if (!h.datei.empty()) gespeichert += "\n  " + h.datei.filename().string();
+    if (!h.uri.empty()) sonst += "\nNicht abgerufen (liegt anderswo): " + h.uri;
+    if (!h.fehler.empty()) sonst += "\n" + h.fehler;
+  }
+  const std::string kopf =
+      gespeichert.empty() ? "Aus " + datei.filename().string() + " wurde keine Anlage gespeichert."
+                          : "Die Anlagen aus " + datei.filename().string() +
+                                " sind gespeichert in " + ordner.string() + ":" + gespeichert;
+  return lesbar::programmtext(kopf + (sonst.empty() ? "" : "\n" + sonst));
 }
 
 // The invoice file of the number in the window, read; or nullopt after a message.
@@ -118,10 +154,11 @@ struct Befehl {
   int y;
 };
 constexpr Befehl kBefehle[] = {
-    {"eingang_anzeigen", "Eingangsrechnung &anzeigen…", "Strg+O", 470},
-    {"lesbare_pdf", "&Lesbare PDF", "Alt+L", 430},
-    {"hybrid_pdf", "&Hybrid-PDF", "Alt+H", 400},
-    {"per_mail", "Per E-&Mail senden", "Alt+M", 370},
+    {"eingang_anzeigen", "Eingangsrechnung &anzeigen…", "Strg+O", 490},
+    {kAnhaenge, "Anhänge &speichern…", "Alt+S", 460},
+    {"lesbare_pdf", "&Lesbare PDF", "Alt+L", 420},
+    {"hybrid_pdf", "&Hybrid-PDF", "Alt+H", 390},
+    {"per_mail", "Per E-&Mail senden", "Alt+M", 360},
 };
 
 // The action of a command and its button, bound: the button triggers the
@@ -178,6 +215,8 @@ class Ablage : public QObject {
 
 void setze_dateiwahl(Dateiwahl wahl) { dateiwahl() = std::move(wahl); }
 
+void setze_ordnerwahl(Dateiwahl wahl) { ordnerwahl() = std::move(wahl); }
+
 QAction* aktion(const Eingabefenster& e, const char* name) {
   return e.oDlg->findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
 }
@@ -191,9 +230,11 @@ int sende_rechnung(const std::string& adresse, const std::string& betreff, const
 void baue_eingangsknoepfe(Eingabefenster& e, const Rechnungssatz& satz) {
   TzDialog* fenster = e.oDlg.get();
   QAction* oeffnen = befehl(e, kBefehle[0]);
-  QAction* lesbar = befehl(e, kBefehle[1]);
-  QAction* hybrid = befehl(e, kBefehle[2]);
-  QAction* mail = befehl(e, kBefehle[3]);
+  QAction* anhaenge = befehl(e, kBefehle[1]);
+  QAction* lesbar = befehl(e, kBefehle[2]);
+  QAction* hybrid = befehl(e, kBefehle[3]);
+  QAction* mail = befehl(e, kBefehle[4]);
+  anhaenge->setEnabled(false);  // until an invoice is shown
   // Ctrl+O works in the whole window, also while the menu bar is closed.
   oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   fenster->addAction(oeffnen);
@@ -212,6 +253,22 @@ void baue_eingangsknoepfe(Eingabefenster& e, const Rechnungssatz& satz) {
     if (datei) zeige_eingang(*datei, *fenster);
   };
   QObject::connect(oeffnen, &QAction::triggered, fenster, oeffne);
+
+  QObject::connect(anhaenge, &QAction::triggered, fenster, [fenster, anhaenge] {
+    const fs::path datei(anhaenge->data().toString().toStdString());
+    if (datei.empty()) return;
+    std::optional<fs::path> ordner;
+    if (ordnerwahl()) {
+      ordner = ordnerwahl()(fenster);
+    } else {
+      const QString name =
+          QFileDialog::getExistingDirectory(fenster, QString::fromUtf8("Anhänge speichern in"),
+                                            QString::fromStdString(datei.parent_path().string()));
+      if (!name.isEmpty()) ordner = fs::path(name.toStdString());
+    }
+    if (!ordner) return;
+    melde(anhang_bericht(datei, *ordner, lesbar::speichere_anhaenge(datei, *ordner)), fenster);
+  });
 
   Eingabefenster* ep = &e;
   QObject::connect(lesbar, &QAction::triggered, fenster, [ep] {

@@ -45,6 +45,7 @@ void baue_menueleiste(Eingabefenster& e, Fensterbefehle befehle) {
 
   QMenu* datei = menue("&Datei", "menue_datei");
   datei->addAction(aktion(e, "eingang_anzeigen"));
+  datei->addAction(aktion(e, "anhaenge_speichern"));
   datei->addSeparator();
   eintrag(datei, {"beenden", "&Beenden", "Esc"}, std::move(befehle.beenden));
 

@@ -1,6 +1,7 @@
 // The entry window's menu bar, and the Alt keys of its controls.
 //
-//   &Datei     Eingangsrechnung anzeigen… (Strg+O), Beenden (Esc)
+//   &Datei     Eingangsrechnung anzeigen… (Strg+O), Anhänge speichern… (Alt+S),
+//              Beenden (Esc)
 //   &Rechnung  Rechnung schreiben (Alt+X), Arbeitsbeschreibung bearbeiten… (Alt+T),
 //              Lesbare PDF (Alt+L), Hybrid-PDF (Alt+H), Per E-Mail senden (Alt+M)
 //   H&ilfe     Über das Programm… (name and version)
