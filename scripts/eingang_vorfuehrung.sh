@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the xrechnung window under Xvfb as a clerk would with an incoming
 # invoice: opens it with Ctrl+O through the file dialog; the status line names
-# the verdict of the check. Takes the screenshot docs/eingang_status.png and
+# the verdict of the check. Takes the screenshot docs/eingang_status.png (the
+# window's last invoice line, the formats line and the status line) and
 # renders the first page of the readable PDF the window handed to the viewer
 # (a stand-in xdg-open keeps it) to /tmp/eingang_vorfuehrung_seite.png, and
 # prints its verdict line. (Qt's popup menus stay black in a screenshot of an
@@ -41,11 +42,11 @@ SKRIPT
 chmod +x "$arbeit/bin/xdg-open"
 export PATH="$arbeit/bin:$PATH" XDG_CACHE_HOME="$arbeit/cache"
 
-foto() {  # foto WINDOW-ID OUT.png
-  local x y w h
+foto_unten() {  # foto_unten WINDOW-ID HEIGHT OUT.png: the window's lowest HEIGHT pixels
   eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^/local_/')"
   xwd -root -silent > "$arbeit/bild.xwd"
-  python3 scripts/xwd_png.py "$arbeit/bild.xwd" "$2" "$local_X" "$local_Y" "$local_WIDTH" "$local_HEIGHT"
+  python3 scripts/xwd_png.py "$arbeit/bild.xwd" "$3" "$local_X" \
+    "$((local_Y + local_HEIGHT - $2))" "$local_WIDTH" "$2"
 }
 tippe() { xdotool type --delay 20 "$1"; }
 taste() { xdotool key --delay 60 "$@"; }
@@ -63,7 +64,7 @@ xdotool windowfocus --sync "$dialog"
 tippe "$rechnung"; taste Return
 for _ in $(seq 60); do [ -s "$arbeit/gezeigt.pdf" ] && break; sleep 0.5; done
 sleep 1
-foto "$haupt" docs/eingang_status.png
+foto_unten "$haupt" 80 docs/eingang_status.png
 xdotool windowfocus --sync "$haupt"
 taste Escape
 wait "$app"; app=""
