@@ -22,6 +22,7 @@
 #include "einvoice/main_fenster.h"
 #include "einvoice/pruefen/pruefung.h"
 #include "einvoice/stammdaten.h"
+#include "platform/gui/ereignisse.h"
 #include "testing/dateien/temp_ordner.h"
 #include "testing/fenster/fenster_testhilfe.h"
 #include "testing/programme/startaufzeichnung.h"
@@ -57,6 +58,10 @@ struct Programm {
         felder.push_back(f->findChild<plat::gui::Eingabefeld*>(QStringLiteral("eingabe%1").arg(k)));
       }
       schritte(*f, felder);
+      // A step that failed before closing the window would leave Main waiting
+      // for ever; one more close request ends it (none is left over: the
+      // window is gone once Main returns).
+      plat::gui::Ereignisschleife::schliessen_anfordern(f);
     });
     Main(satz);
     beendet = true;
@@ -375,12 +380,14 @@ TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareA
     };
     for (const Eintrag& e : soll) {
       const auto menue = m.find(QString::fromUtf8(e.menue));
-      ASSERT_NE(menue, m.end()) << e.menue;
       QAction* gefunden = nullptr;
-      for (QAction* a : menue->second->actions()) {
+      for (QAction* a : menue == m.end() ? QList<QAction*>() : menue->second->actions()) {
         if (a->objectName() == QString::fromUtf8(e.name)) gefunden = a;
       }
-      ASSERT_NE(gefunden, nullptr) << e.menue << " " << e.name;
+      if (!gefunden) {
+        ADD_FAILURE() << "no entry " << e.name << " in the menu " << e.menue;
+        continue;
+      }
       EXPECT_EQ(gefunden->text(), QString::fromUtf8(e.text)) << e.name;
       EXPECT_EQ(gefunden->isEnabled(), e.aktiv) << e.name;
     }
