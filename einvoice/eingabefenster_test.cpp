@@ -68,6 +68,30 @@ struct Programm {
   }
 };
 
+// The desktop around the window's invoice commands: a recording xdg-open on
+// PATH, the cache folder in a temporary folder, the test invoices. The
+// dialogs' seams and the cache folder are reset when it ends, also after a
+// failed check.
+struct Schreibtisch {
+  bt::test::TempOrdner ablage;
+  bt::test::Aufzeichnung rec{ablage / "aufrufe"};
+  const std::string cache = ablage / "cache";
+  const std::filesystem::path testdaten =
+      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+
+  Schreibtisch() {
+    rec.installiere_im_pfad("xdg-open");
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  }
+  ~Schreibtisch() {
+    setze_dateiwahl({});
+    setze_ordnerwahl({});
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  Schreibtisch(const Schreibtisch&) = delete;
+  Schreibtisch& operator=(const Schreibtisch&) = delete;
+};
+
 TEST(Eingabefenster, LayoutFieldsLimitsAndCaptions) {
   plat::gui::test::anwendung();
   Eingabefenster e = baue_eingabefenster();
@@ -253,22 +277,16 @@ TEST(Eingabefenster, AltTRefusesANumberThatLeavesTheBaseFolder) {
 }
 
 TEST(Eingabefenster, IncomingInvoicesAndTheWrittenOneGoToTheViewerAndTheMail) {
+  Schreibtisch s;
   Programm p;
-  bt::test::TempOrdner ablage;
-  bt::test::Aufzeichnung rec(ablage / "aufrufe");
-  rec.installiere_im_pfad("xdg-open");
-  rec.installiere_im_pfad("xdg-email");
-  const std::string cache = ablage / "cache";
-  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  const std::filesystem::path testdaten =
-      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
-  setze_dateiwahl([&](QWidget*) { return testdaten / "zugferd1_comfort.xml"; });
+  s.rec.installiere_im_pfad("xdg-email");
+  setze_dateiwahl([&](QWidget*) { return s.testdaten / "zugferd1_comfort.xml"; });
   std::string vorher;  // the message for the invoice not yet written
   p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>& felder) {
     taste(Qt::Key_O, Qt::ControlModifier);  // the file dialog's choice to the viewer
     auto* daten = new QMimeData;
     daten->setUrls(
-        {QUrl::fromLocalFile(QString::fromStdString((testdaten / "ubl_rechnung.xml").string()))});
+        {QUrl::fromLocalFile(QString::fromStdString((s.testdaten / "ubl_rechnung.xml").string()))});
     QDragEnterEvent ziehen(QPoint(300, 300), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f, &ziehen);
     EXPECT_TRUE(ziehen.isAccepted());
@@ -295,18 +313,16 @@ TEST(Eingabefenster, IncomingInvoicesAndTheWrittenOneGoToTheViewerAndTheMail) {
     f.findChild<QPushButton*>(QStringLiteral("per_mail"))->click();
     taste(Qt::Key_Escape);
   });
-  setze_dateiwahl({});
-  ::unsetenv("XDG_CACHE_HOME");
   EXPECT_NE(vorher.find("noch nicht geschrieben"), std::string::npos) << vorher;
-  const auto gezeigt = rec.warte("xdg-open", 4);
+  const auto gezeigt = s.rec.warte("xdg-open", 4);
   ASSERT_EQ(gezeigt.size(), 4u) << ::testing::PrintToString(gezeigt) << "\n"
                                 << ::testing::PrintToString(p.benutzer.meldungen());
-  EXPECT_EQ(gezeigt[0], std::vector<std::string>{cache + "/bestattung/zugferd1_comfort.pdf"});
-  EXPECT_EQ(gezeigt[1], std::vector<std::string>{cache + "/bestattung/ubl_rechnung.pdf"});
-  EXPECT_EQ(gezeigt[2], std::vector<std::string>{cache + "/bestattung/R17_zug.pdf"});
+  EXPECT_EQ(gezeigt[0], std::vector<std::string>{s.cache + "/bestattung/zugferd1_comfort.pdf"});
+  EXPECT_EQ(gezeigt[1], std::vector<std::string>{s.cache + "/bestattung/ubl_rechnung.pdf"});
+  EXPECT_EQ(gezeigt[2], std::vector<std::string>{s.cache + "/bestattung/R17_zug.pdf"});
   const std::string hybrid = p.c.pfad("C:\\Vuvuvira\\xR\\R17\\R17_zug_hybrid.pdf").string();
   EXPECT_EQ(gezeigt[3], std::vector<std::string>{hybrid});
-  const auto mails = rec.warte("xdg-email", 1);
+  const auto mails = s.rec.warte("xdg-email", 1);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0], (std::vector<std::string>{"--subject", "Rechnung Nr. 17", "--attach",
                                                 hybrid.substr(0, hybrid.size() - 4) + "_2.pdf",
@@ -425,15 +441,9 @@ TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareA
 // The menu entries run what the buttons and keys run; a disabled command is
 // disabled in the menu and on its button alike.
 TEST(Eingabefenster, MenuEntriesRunWhatTheirButtonsRun) {
+  Schreibtisch s;
   Programm p;
-  bt::test::TempOrdner ablage;
-  bt::test::Aufzeichnung rec(ablage / "aufrufe");
-  rec.installiere_im_pfad("xdg-open");
-  const std::string cache = ablage / "cache";
-  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  const std::filesystem::path testdaten =
-      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
-  setze_dateiwahl([&](QWidget*) { return testdaten / "ubl_rechnung.xml"; });
+  setze_dateiwahl([&](QWidget*) { return s.testdaten / "ubl_rechnung.xml"; });
   p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>& felder) {
     taste(Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), menues(f)[QStringLiteral("&Datei")]);
@@ -465,13 +475,11 @@ TEST(Eingabefenster, MenuEntriesRunWhatTheirButtonsRun) {
     taste(Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(im_menue(Qt::Key_B));  // Beenden
   });
-  setze_dateiwahl({});
-  ::unsetenv("XDG_CACHE_HOME");
   EXPECT_TRUE(p.beendet) << "Beenden closes the window";
-  const auto gezeigt = rec.warte("xdg-open", 2);
+  const auto gezeigt = s.rec.warte("xdg-open", 2);
   ASSERT_EQ(gezeigt.size(), 2u) << ::testing::PrintToString(gezeigt);
-  EXPECT_EQ(gezeigt[0], std::vector<std::string>{cache + "/bestattung/ubl_rechnung.pdf"});
-  EXPECT_EQ(gezeigt[1], std::vector<std::string>{cache + "/bestattung/R17_zug.pdf"});
+  EXPECT_EQ(gezeigt[0], std::vector<std::string>{s.cache + "/bestattung/ubl_rechnung.pdf"});
+  EXPECT_EQ(gezeigt[1], std::vector<std::string>{s.cache + "/bestattung/R17_zug.pdf"});
   // Writing says where the invoice is, as after Alt+X; "Über" names the version.
   const auto& meldungen = p.benutzer.meldungen();
   ASSERT_EQ(meldungen.size(), 2u) << ::testing::PrintToString(meldungen);
@@ -482,6 +490,7 @@ TEST(Eingabefenster, MenuEntriesRunWhatTheirButtonsRun) {
 // The status line names the file shown and its check's verdict; a file that
 // cannot be read leaves no earlier verdict standing.
 TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
+  Schreibtisch s;
   namespace fs = std::filesystem;
   const fs::path kit = fs::path(BT_SOURCE_DIR) / "../shared/xrechnung";
   const pruefen::Werkzeuge w = pruefen::standard_werkzeuge();
@@ -491,12 +500,7 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
     std::cout << "[ SKIPPED  ] the verdicts of the validator kit at " << kit.lexically_normal()
               << ": kit, java, Saxon-HE or the checker's service missing\n";
   }
-  bt::test::TempOrdner ablage;
-  bt::test::Aufzeichnung rec(ablage / "aufrufe");
-  rec.installiere_im_pfad("xdg-open");
-  ::setenv("XDG_CACHE_HOME", (ablage / "cache").c_str(), 1);
-  fs::create_directories(ablage / "leer");
-  const fs::path testdaten = fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+  fs::create_directories(s.ablage / "leer");
   const char* regeln_vorher = std::getenv("BT_XRECHNUNG_REGELN");
   const std::string regeln_alt = regeln_vorher ? regeln_vorher : "";
   struct Fall {
@@ -506,10 +510,10 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
     bool braucht_kit;
   };
   const Fall faelle[] = {
-      {nullptr, testdaten / "zugferd1_comfort.xml",
+      {nullptr, s.testdaten / "zugferd1_comfort.xml",
        "zugferd1_comfort.xml – nicht nach XRechnung 3.0 geprüft (kein Regelordner eingerichtet)",
        false},
-      {"leer", testdaten / "ubl_rechnung.xml",
+      {"leer", s.testdaten / "ubl_rechnung.xml",
        "ubl_rechnung.xml – Nicht geprüft nach XRechnung 3.0: ", false},
       {"kit", kit / "samples/variant-a-no-empty-description.xml",
        "variant-a-no-empty-description.xml – Geprüft nach XRechnung 3.0: gültig", true},
@@ -522,7 +526,7 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
       ::unsetenv("BT_XRECHNUNG_REGELN");
     } else {
       const fs::path ordner =
-          std::string(fall.regeln) == "kit" ? kit : fs::path(ablage / fall.regeln);
+          std::string(fall.regeln) == "kit" ? kit : fs::path(s.ablage / fall.regeln);
       ::setenv("BT_XRECHNUNG_REGELN", ordner.c_str(), 1);
     }
     Programm p;
@@ -532,7 +536,7 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
     p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
       taste(Qt::Key_O, Qt::ControlModifier);
       status = f.statuszeile()->currentMessage();
-      setze_dateiwahl([&](QWidget*) { return ablage / "aufrufe"; });  // a folder: not readable
+      setze_dateiwahl([&](QWidget*) { return s.ablage / "aufrufe"; });  // a folder: not readable
       taste(Qt::Key_O, Qt::ControlModifier);
       nach_unlesbarem = f.statuszeile()->currentMessage();
       taste(Qt::Key_Escape);
@@ -540,8 +544,6 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
     EXPECT_TRUE(status.startsWith(QString::fromUtf8(fall.status))) << status.toStdString();
     EXPECT_EQ(nach_unlesbarem, QString()) << fall.datei;
   }
-  setze_dateiwahl({});
-  ::unsetenv("XDG_CACHE_HOME");
   if (regeln_vorher) {
     ::setenv("BT_XRECHNUNG_REGELN", regeln_alt.c_str(), 1);
   } else {
@@ -552,17 +554,13 @@ TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
 // "Anhänge speichern…" saves what the invoice shown carries into the folder
 // chosen, beside what is there; it waits for an invoice to be shown.
 TEST(Eingabefenster, AttachmentsOfTheInvoiceShownAreSavedIntoTheFolderChosen) {
+  Schreibtisch s;
   namespace fs = std::filesystem;
   Programm p;
-  bt::test::TempOrdner ablage;
-  bt::test::Aufzeichnung rec(ablage / "aufrufe");
-  rec.installiere_im_pfad("xdg-open");
-  ::setenv("XDG_CACHE_HOME", (ablage / "cache").c_str(), 1);
-  const fs::path ziel = ablage / "anlagen";
+  const fs::path ziel = s.ablage / "anlagen";
   fs::create_directories(ziel);
   std::ofstream(ziel / "lieferschein.pdf") << "schon da";
-  const fs::path testdaten = fs::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
-  fs::path gewaehlt = testdaten / "cii_mehrere_saetze.xml";
+  fs::path gewaehlt = s.testdaten / "cii_mehrere_saetze.xml";
   int ordner_gefragt = 0;
   setze_dateiwahl([&](QWidget*) { return gewaehlt; });
   setze_ordnerwahl([&](QWidget*) -> std::optional<fs::path> {
@@ -579,14 +577,11 @@ TEST(Eingabefenster, AttachmentsOfTheInvoiceShownAreSavedIntoTheFolderChosen) {
     taste(Qt::Key_O, Qt::ControlModifier);
     taste(Qt::Key_S, Qt::AltModifier);  // left
     taste(Qt::Key_S, Qt::AltModifier);  // saved
-    gewaehlt = ablage / "aufrufe";      // a folder: no invoice
+    gewaehlt = s.ablage / "aufrufe";    // a folder: no invoice
     taste(Qt::Key_O, Qt::ControlModifier);
     nach_unlesbarem_aktiv = knopf->isEnabled();
     taste(Qt::Key_Escape);
   });
-  setze_dateiwahl({});
-  setze_ordnerwahl({});
-  ::unsetenv("XDG_CACHE_HOME");
   EXPECT_FALSE(vorher_aktiv);
   EXPECT_FALSE(nach_unlesbarem_aktiv);
   EXPECT_EQ(ordner_gefragt, 2);
