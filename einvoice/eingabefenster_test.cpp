@@ -4,15 +4,25 @@
 
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUrl>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/eingang_aktionen.h"
 #include "einvoice/main_fenster.h"
+#include "einvoice/pruefen/pruefung.h"
 #include "einvoice/stammdaten.h"
+#include "platform/gui/ereignisse.h"
 #include "testing/dateien/temp_ordner.h"
 #include "testing/fenster/fenster_testhilfe.h"
 #include "testing/programme/startaufzeichnung.h"
@@ -48,10 +58,38 @@ struct Programm {
         felder.push_back(f->findChild<plat::gui::Eingabefeld*>(QStringLiteral("eingabe%1").arg(k)));
       }
       schritte(*f, felder);
+      // A step that failed before closing the window would leave Main waiting
+      // for ever; one more close request ends it (none is left over: the
+      // window is gone once Main returns).
+      plat::gui::Ereignisschleife::schliessen_anfordern(f);
     });
     Main(satz);
     beendet = true;
   }
+};
+
+// The desktop around the window's invoice commands: a recording xdg-open on
+// PATH, the cache folder in a temporary folder, the test invoices. The
+// dialogs' seams and the cache folder are reset when it ends, also after a
+// failed check.
+struct Schreibtisch {
+  bt::test::TempOrdner ablage;
+  bt::test::Aufzeichnung rec{ablage / "aufrufe"};
+  const std::string cache = ablage / "cache";
+  const std::filesystem::path testdaten =
+      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
+
+  Schreibtisch() {
+    rec.installiere_im_pfad("xdg-open");
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  }
+  ~Schreibtisch() {
+    setze_dateiwahl({});
+    setze_ordnerwahl({});
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  Schreibtisch(const Schreibtisch&) = delete;
+  Schreibtisch& operator=(const Schreibtisch&) = delete;
 };
 
 TEST(Eingabefenster, LayoutFieldsLimitsAndCaptions) {
@@ -239,22 +277,16 @@ TEST(Eingabefenster, AltTRefusesANumberThatLeavesTheBaseFolder) {
 }
 
 TEST(Eingabefenster, IncomingInvoicesAndTheWrittenOneGoToTheViewerAndTheMail) {
+  Schreibtisch s;
   Programm p;
-  bt::test::TempOrdner ablage;
-  bt::test::Aufzeichnung rec(ablage / "aufrufe");
-  rec.installiere_im_pfad("xdg-open");
-  rec.installiere_im_pfad("xdg-email");
-  const std::string cache = ablage / "cache";
-  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  const std::filesystem::path testdaten =
-      std::filesystem::path(BT_SOURCE_DIR) / "einvoice/lesen/testdaten";
-  setze_dateiwahl([&](QWidget*) { return testdaten / "zugferd1_comfort.xml"; });
+  s.rec.installiere_im_pfad("xdg-email");
+  setze_dateiwahl([&](QWidget*) { return s.testdaten / "zugferd1_comfort.xml"; });
   std::string vorher;  // the message for the invoice not yet written
   p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>& felder) {
     taste(Qt::Key_O, Qt::ControlModifier);  // the file dialog's choice to the viewer
     auto* daten = new QMimeData;
     daten->setUrls(
-        {QUrl::fromLocalFile(QString::fromStdString((testdaten / "ubl_rechnung.xml").string()))});
+        {QUrl::fromLocalFile(QString::fromStdString((s.testdaten / "ubl_rechnung.xml").string()))});
     QDragEnterEvent ziehen(QPoint(300, 300), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f, &ziehen);
     EXPECT_TRUE(ziehen.isAccepted());
@@ -281,18 +313,16 @@ TEST(Eingabefenster, IncomingInvoicesAndTheWrittenOneGoToTheViewerAndTheMail) {
     f.findChild<QPushButton*>(QStringLiteral("per_mail"))->click();
     taste(Qt::Key_Escape);
   });
-  setze_dateiwahl({});
-  ::unsetenv("XDG_CACHE_HOME");
   EXPECT_NE(vorher.find("noch nicht geschrieben"), std::string::npos) << vorher;
-  const auto gezeigt = rec.warte("xdg-open", 4);
+  const auto gezeigt = s.rec.warte("xdg-open", 4);
   ASSERT_EQ(gezeigt.size(), 4u) << ::testing::PrintToString(gezeigt) << "\n"
                                 << ::testing::PrintToString(p.benutzer.meldungen());
-  EXPECT_EQ(gezeigt[0], std::vector<std::string>{cache + "/bestattung/zugferd1_comfort.pdf"});
-  EXPECT_EQ(gezeigt[1], std::vector<std::string>{cache + "/bestattung/ubl_rechnung.pdf"});
-  EXPECT_EQ(gezeigt[2], std::vector<std::string>{cache + "/bestattung/R17_zug.pdf"});
+  EXPECT_EQ(gezeigt[0], std::vector<std::string>{s.cache + "/bestattung/zugferd1_comfort.pdf"});
+  EXPECT_EQ(gezeigt[1], std::vector<std::string>{s.cache + "/bestattung/ubl_rechnung.pdf"});
+  EXPECT_EQ(gezeigt[2], std::vector<std::string>{s.cache + "/bestattung/R17_zug.pdf"});
   const std::string hybrid = p.c.pfad("C:\\Vuvuvira\\xR\\R17\\R17_zug_hybrid.pdf").string();
   EXPECT_EQ(gezeigt[3], std::vector<std::string>{hybrid});
-  const auto mails = rec.warte("xdg-email", 1);
+  const auto mails = s.rec.warte("xdg-email", 1);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0], (std::vector<std::string>{"--subject", "Rechnung Nr. 17", "--attach",
                                                 hybrid.substr(0, hybrid.size() - 4) + "_2.pdf",
@@ -319,6 +349,249 @@ TEST(Eingabefenster, AMailAddressThatIsNoneStartsNoMail) {
     EXPECT_NE(p.benutzer.meldungen().back().find("Kunde_Mail"), std::string::npos)
         << p.benutzer.meldungen().back();
   }
+}
+
+// The menu bar of the window and the titles' menus, by title.
+std::map<QString, QMenu*> menues(TzDialog& f) {
+  std::map<QString, QMenu*> m;
+  auto* leiste = f.findChild<QMenuBar*>();
+  if (!leiste) return m;
+  for (QAction* a : leiste->actions()) m[a->text()] = a->menu();
+  return m;
+}
+
+std::string lies(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A key at the menu that is open; false when none is.
+bool im_menue(Qt::Key k) {
+  QWidget* offen = QApplication::activePopupWidget();
+  if (!offen) return false;
+  QTest::keyClick(offen, k);
+  return true;
+}
+
+TEST(Eingabefenster, TheMenuBarHoldsEveryCommandWithItsKeyAndNoTwoControlsShareAnAltKey) {
+  Programm p;
+  p.laufe([](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+    const std::map<QString, QMenu*> m = menues(f);
+    struct Eintrag {
+      const char* menue;
+      const char* name;
+      const char* text;  // with the key the entry shows after the tab
+      bool aktiv = true;
+    };
+    const Eintrag soll[] = {
+        {"&Datei", "eingang_anzeigen", "Eingangsrechnung &anzeigen…\tStrg+O"},
+        {"&Datei", "anhaenge_speichern", "Anhänge &speichern…\tAlt+S", false},
+        {"&Datei", "beenden", "&Beenden\tEsc"},
+        {"&Rechnung", "schreiben", "Rechnung &schreiben\tAlt+X"},
+        {"&Rechnung", "beschreibung", "Arbeits&beschreibung bearbeiten…\tAlt+T"},
+        {"&Rechnung", "lesbare_pdf", "&Lesbare PDF\tAlt+L"},
+        {"&Rechnung", "hybrid_pdf", "&Hybrid-PDF\tAlt+H"},
+        {"&Rechnung", "per_mail", "Per E-&Mail senden\tAlt+M"},
+        {"H&ilfe", "ueber", "Ü&ber das Programm…"},
+    };
+    for (const Eintrag& e : soll) {
+      const auto menue = m.find(QString::fromUtf8(e.menue));
+      QAction* gefunden = nullptr;
+      for (QAction* a : menue == m.end() ? QList<QAction*>() : menue->second->actions()) {
+        if (a->objectName() == QString::fromUtf8(e.name)) gefunden = a;
+      }
+      if (!gefunden) {
+        ADD_FAILURE() << "no entry " << e.name << " in the menu " << e.menue;
+        continue;
+      }
+      EXPECT_EQ(gefunden->text(), QString::fromUtf8(e.text)) << e.name;
+      EXPECT_EQ(gefunden->isEnabled(), e.aktiv) << e.name;
+    }
+    EXPECT_EQ(f.findChild<QAction*>(QStringLiteral("eingang_anzeigen"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    // Every Alt key of the window does one thing: Main's Alt+X and Alt+T, the
+    // buttons' and the menu titles' mnemonics.
+    std::map<QString, QString> belegt = {{QStringLiteral("Alt+X"), QStringLiteral("Alt+X")},
+                                         {QStringLiteral("Alt+T"), QStringLiteral("Alt+T")}};
+    QStringList texte;
+    for (const QPushButton* k : f.findChildren<QPushButton*>()) texte << k->text();
+    for (const auto& [titel, menue] : m) texte << titel;
+    EXPECT_EQ(texte.size(), 8);
+    for (const QString& t : texte) {
+      const QString taste = QKeySequence::mnemonic(t).toString();
+      EXPECT_FALSE(taste.isEmpty()) << t.toStdString();
+      const auto [vorher, neu] = belegt.emplace(taste, t);
+      EXPECT_TRUE(neu) << t.toStdString() << " and " << vorher->second.toStdString() << ": "
+                       << taste.toStdString();
+    }
+    // In an open menu a letter chooses one entry.
+    for (const auto& [titel, menue] : m) {
+      std::set<QString> buchstaben;
+      for (const QAction* a : menue->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_TRUE(buchstaben.insert(QKeySequence::mnemonic(a->text()).toString()).second)
+            << titel.toStdString() << ": " << a->text().toStdString();
+      }
+    }
+    taste(Qt::Key_Escape);
+  });
+}
+
+// The menu entries run what the buttons and keys run; a disabled command is
+// disabled in the menu and on its button alike.
+TEST(Eingabefenster, MenuEntriesRunWhatTheirButtonsRun) {
+  Schreibtisch s;
+  Programm p;
+  setze_dateiwahl([&](QWidget*) { return s.testdaten / "ubl_rechnung.xml"; });
+  p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>& felder) {
+    taste(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menues(f)[QStringLiteral("&Datei")]);
+    EXPECT_TRUE(im_menue(Qt::Key_A));  // Eingangsrechnung anzeigen…
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    const char* eingaben[] = {"17", "20261201", "20261130", "", "65.00", "2", "130.00"};
+    for (int k = 0; k < 7; ++k) {
+      felder[k]->setFocus();
+      tippe(eingaben[k]);
+    }
+    taste(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_S));  // Rechnung schreiben, as Alt+X
+    EXPECT_FALSE(p.c.lies("C:\\Vuvuvira\\xR\\R17\\R17_zug.xml").empty());
+
+    QAction* lesbar = f.findChild<QAction*>(QStringLiteral("lesbare_pdf"));
+    auto* knopf = f.findChild<QPushButton*>(QStringLiteral("lesbare_pdf"));
+    lesbar->setEnabled(false);
+    EXPECT_FALSE(knopf->isEnabled());
+    taste(Qt::Key_L, Qt::AltModifier);  // nothing shown
+    knopf->click();
+    lesbar->setEnabled(true);
+    EXPECT_TRUE(knopf->isEnabled());
+    taste(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_L));  // Lesbare PDF
+
+    taste(Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_B));  // Über das Programm…
+    taste(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(im_menue(Qt::Key_B));  // Beenden
+  });
+  EXPECT_TRUE(p.beendet) << "Beenden closes the window";
+  const auto gezeigt = s.rec.warte("xdg-open", 2);
+  ASSERT_EQ(gezeigt.size(), 2u) << ::testing::PrintToString(gezeigt);
+  EXPECT_EQ(gezeigt[0], std::vector<std::string>{s.cache + "/bestattung/ubl_rechnung.pdf"});
+  EXPECT_EQ(gezeigt[1], std::vector<std::string>{s.cache + "/bestattung/R17_zug.pdf"});
+  // Writing says where the invoice is, as after Alt+X; "Über" names the version.
+  const auto& meldungen = p.benutzer.meldungen();
+  ASSERT_EQ(meldungen.size(), 2u) << ::testing::PrintToString(meldungen);
+  EXPECT_NE(meldungen[0].find("wurde geschrieben"), std::string::npos) << meldungen[0];
+  EXPECT_NE(meldungen[1].find("Version " BT_VERSION), std::string::npos) << meldungen[1];
+}
+
+// The status line names the file shown and its check's verdict; a file that
+// cannot be read leaves no earlier verdict standing.
+TEST(Eingabefenster, TheStatusLineNamesTheVerdictOfTheInvoiceShown) {
+  Schreibtisch s;
+  namespace fs = std::filesystem;
+  const fs::path kit = fs::path(BT_SOURCE_DIR) / "../shared/xrechnung";
+  const pruefen::Werkzeuge w = pruefen::standard_werkzeuge();
+  const bool kit_da = fs::exists(kit / "validate.sh") && !w.java.empty() && fs::exists(w.saxon) &&
+                      fs::exists(w.dienst);
+  if (!kit_da) {
+    std::cout << "[ SKIPPED  ] the verdicts of the validator kit at " << kit.lexically_normal()
+              << ": kit, java, Saxon-HE or the checker's service missing\n";
+  }
+  fs::create_directories(s.ablage / "leer");
+  const char* regeln_vorher = std::getenv("BT_XRECHNUNG_REGELN");
+  const std::string regeln_alt = regeln_vorher ? regeln_vorher : "";
+  struct Fall {
+    const char* regeln;  // BT_XRECHNUNG_REGELN; null: none set up
+    fs::path datei;
+    const char* status;
+    bool braucht_kit;
+  };
+  const Fall faelle[] = {
+      {nullptr, s.testdaten / "zugferd1_comfort.xml",
+       "zugferd1_comfort.xml – nicht nach XRechnung 3.0 geprüft (kein Regelordner eingerichtet)",
+       false},
+      {"leer", s.testdaten / "ubl_rechnung.xml",
+       "ubl_rechnung.xml – Nicht geprüft nach XRechnung 3.0: ", false},
+      {"kit", kit / "samples/variant-a-no-empty-description.xml",
+       "variant-a-no-empty-description.xml – Geprüft nach XRechnung 3.0: gültig", true},
+      {"kit", kit / "samples/variant-g-no-lines-on-a.xml",
+       "variant-g-no-lines-on-a.xml – Geprüft nach XRechnung 3.0: ungültig (2 Fehler)", true},
+  };
+  for (const Fall& fall : faelle) {
+    if (fall.braucht_kit && !kit_da) continue;
+    if (!fall.regeln) {
+      ::unsetenv("BT_XRECHNUNG_REGELN");
+    } else {
+      const fs::path ordner =
+          std::string(fall.regeln) == "kit" ? kit : fs::path(s.ablage / fall.regeln);
+      ::setenv("BT_XRECHNUNG_REGELN", ordner.c_str(), 1);
+    }
+    Programm p;
+    setze_dateiwahl([&](QWidget*) { return fall.datei; });
+    QString status;
+    QString nach_unlesbarem;
+    p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+      taste(Qt::Key_O, Qt::ControlModifier);
+      status = f.statuszeile()->currentMessage();
+      setze_dateiwahl([&](QWidget*) { return s.ablage / "aufrufe"; });  // a folder: not readable
+      taste(Qt::Key_O, Qt::ControlModifier);
+      nach_unlesbarem = f.statuszeile()->currentMessage();
+      taste(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8(fall.status))) << status.toStdString();
+    EXPECT_EQ(nach_unlesbarem, QString()) << fall.datei;
+  }
+  if (regeln_vorher) {
+    ::setenv("BT_XRECHNUNG_REGELN", regeln_alt.c_str(), 1);
+  } else {
+    ::unsetenv("BT_XRECHNUNG_REGELN");
+  }
+}
+
+// "Anhänge speichern…" saves what the invoice shown carries into the folder
+// chosen, beside what is there; it waits for an invoice to be shown.
+TEST(Eingabefenster, AttachmentsOfTheInvoiceShownAreSavedIntoTheFolderChosen) {
+  Schreibtisch s;
+  namespace fs = std::filesystem;
+  Programm p;
+  const fs::path ziel = s.ablage / "anlagen";
+  fs::create_directories(ziel);
+  std::ofstream(ziel / "lieferschein.pdf") << "schon da";
+  fs::path gewaehlt = s.testdaten / "cii_mehrere_saetze.xml";
+  int ordner_gefragt = 0;
+  setze_dateiwahl([&](QWidget*) { return gewaehlt; });
+  setze_ordnerwahl([&](QWidget*) -> std::optional<fs::path> {
+    ++ordner_gefragt;
+    if (ordner_gefragt == 1) return std::nullopt;  // the clerk leaves the dialog
+    return ziel;
+  });
+  bool vorher_aktiv = true;
+  bool nach_unlesbarem_aktiv = true;
+  p.laufe([&](TzDialog& f, std::vector<plat::gui::Eingabefeld*>&) {
+    auto* knopf = f.findChild<QPushButton*>(QStringLiteral("anhaenge_speichern"));
+    vorher_aktiv = knopf->isEnabled();
+    taste(Qt::Key_S, Qt::AltModifier);  // nothing shown yet: nothing asked
+    taste(Qt::Key_O, Qt::ControlModifier);
+    taste(Qt::Key_S, Qt::AltModifier);  // left
+    taste(Qt::Key_S, Qt::AltModifier);  // saved
+    gewaehlt = s.ablage / "aufrufe";    // a folder: no invoice
+    taste(Qt::Key_O, Qt::ControlModifier);
+    nach_unlesbarem_aktiv = knopf->isEnabled();
+    taste(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(vorher_aktiv);
+  EXPECT_FALSE(nach_unlesbarem_aktiv);
+  EXPECT_EQ(ordner_gefragt, 2);
+  EXPECT_EQ(lies(ziel / "lieferschein_2.pdf"), "%PDF-1.4\n% leer\n");
+  EXPECT_EQ(lies(ziel / "lieferschein.pdf"), "schon da");
+  const auto& meldungen = p.benutzer.meldungen();
+  ASSERT_EQ(meldungen.size(), 2u) << ::testing::PrintToString(meldungen);  // the save, the folder
+  EXPECT_NE(meldungen[0].find("lieferschein_2.pdf"), std::string::npos) << meldungen[0];
+  EXPECT_NE(meldungen[0].find("https://blumen-groesse.example/fotos/kranz.jpg"), std::string::npos)
+      << meldungen[0];
 }
 
 TEST(Eingabefenster, EscClosesFromAnyFieldAndTheCloseBoxToo) {

@@ -3,6 +3,7 @@
 #include "einvoice/cii_erzeugung.h"
 #include "einvoice/eingabefenster.h"
 #include "einvoice/eingang_aktionen.h"
+#include "einvoice/fenster_menue.h"
 #include "einvoice/modalfen.h"
 #include "platform/files/dateien.h"
 #include "platform/gui/ereignisse.h"
@@ -40,21 +41,28 @@ void Main(Rechnungssatz& satz) {
   Eingabefenster e = baue_eingabefenster();
   baue_eingangsknoepfe(e, satz);
   TzDialog& fenster = *e.oDlg;
+  // The keys and the menu bar run the same commands.
+  Fensterbefehle befehle{
+      [&] { CII_Erzeugung(e.texte(), satz); },
+      [&] { beschreibung_bearbeiten(e, satz); },
+      [&] { plat::gui::Ereignisschleife::schliessen_anfordern(&fenster); },
+  };
+  baue_menueleiste(e, befehle);
 
   plat::gui::Ereignisschleife schleife(&fenster, [&](const plat::gui::Ereignis& ev) {
     if (ev.code != plat::gui::EREIGNIS_TASTATUR) return false;
     switch (ev.p1) {
       case plat::gui::TASTE_ESC:
-        plat::gui::Ereignisschleife::schliessen_anfordern(&fenster);
+        befehle.beenden();
         break;
       case plat::gui::TASTE_ALT_X:
-        CII_Erzeugung(e.texte(), satz);
+        befehle.schreiben();
         break;
       case plat::gui::TASTE_ALT_T:
-        beschreibung_bearbeiten(e, satz);
+        befehle.beschreibung();
         break;
       default:
-        if (QPushButton* k = knopf_fuer_taste(e, ev.p1)) k->click();
+        taste_des_fensters(e, ev.p1);
         break;
     }
     return false;  // every key goes on to its element

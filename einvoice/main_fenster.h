@@ -2,6 +2,7 @@
 // entry window and runs its loop. Alt+X writes the invoice, Alt+T edits the
 // work description, Esc closes the window; the buttons of eingang_aktionen.h
 // show incoming invoices and the readable PDF, hybrid and mail of the invoice.
+// The menu bar (fenster_menue.h) holds all of these.
 #pragma once
 
 #include "einvoice/rechnungssatz.h"

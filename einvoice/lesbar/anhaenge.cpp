@@ -121,43 +121,56 @@ std::string mit_anhaengen(const std::string& pdf, const lesen::Rechnung& r) {
   return {reinterpret_cast<const char*>(b->getBuffer()), b->getSize()};
 }
 
-int anhaenge_befehl(const fs::path& datei, const fs::path& ordner) {
+Anhangsicherung speichere_anhaenge(const fs::path& datei, const fs::path& ordner) {
+  Anhangsicherung a;
   const lesen::Gelesen g = lesen::lies_rechnung_datei(datei);
   if (!g.rechnung) {
-    std::cerr << "xrechnung: " << g.fehler << "\n";
-    return 2;
+    a.fehler = g.fehler;
+    return a;
   }
   std::error_code ec;
   if (!fs::is_directory(ordner, ec)) {
-    std::cerr << "xrechnung: Der Ordner \xE2\x80\x9E" << ordner.string()
-              << "\xE2\x80\x9C ist nicht vorhanden.\n";
-    return 2;
+    a.fehler = "Der Ordner \xE2\x80\x9E" + ordner.string() + "\xE2\x80\x9C ist nicht vorhanden.";
+    return a;
   }
   const lesen::Rechnung& r = *g.rechnung;
   const std::vector<std::string> namen = anhang_namen(r);
-  int status = 0;
   for (std::size_t i = 0; i < r.anhaenge.size(); ++i) {
     const lesen::Anhang& h = r.anhaenge[i];
-    if (!h.uri.empty()) std::cout << "extern (nicht abgerufen): " << h.uri << "\n";
+    GesicherterAnhang& s = a.anhaenge.emplace_back();
+    s.uri = h.uri;
     if (h.eingebettet && h.inhalt.empty()) {
-      std::cerr << "xrechnung: Die Anlage \xE2\x80\x9E"
-                << (h.dateiname.empty() ? h.kennung : h.dateiname)
-                << "\xE2\x80\x9C wurde nicht übernommen (" << h.nicht_gelesen << ").\n";
+      s.fehler = "Die Anlage \xE2\x80\x9E" + (h.dateiname.empty() ? h.kennung : h.dateiname) +
+                 "\xE2\x80\x9C wurde nicht übernommen (" + h.nicht_gelesen + ").";
     }
     if (namen[i].empty()) continue;
     // The safe name has no separator: the file stays in the folder.
     const fs::path ziel = freier_name(ordner / fs::path(namen[i]));
     if (plat::Erfolg f = plat::files::schreibe_host_datei_atomar(ziel, h.inhalt); !f) {
-      std::cerr << "xrechnung: "
-                << plat::text::convert_lossy(f.meldung(), plat::text::CodePage::Cp850,
-                                             plat::text::CodePage::Utf8)
-                << "\n";
-      status = 2;
+      s.fehler = plat::text::convert_lossy(f.meldung(), plat::text::CodePage::Cp850,
+                                           plat::text::CodePage::Utf8);
+      s.nicht_geschrieben = true;
       continue;
     }
-    std::cout << ziel.string() << "\n";
+    s.datei = ziel;
   }
-  if (r.anhaenge.empty()) std::cerr << "xrechnung: Die Rechnung trägt keine Anlagen.\n";
+  return a;
+}
+
+int anhaenge_befehl(const fs::path& datei, const fs::path& ordner) {
+  const Anhangsicherung a = speichere_anhaenge(datei, ordner);
+  if (!a.fehler.empty()) {
+    std::cerr << "xrechnung: " << a.fehler << "\n";
+    return 2;
+  }
+  int status = 0;
+  for (const GesicherterAnhang& s : a.anhaenge) {
+    if (!s.uri.empty()) std::cout << "extern (nicht abgerufen): " << s.uri << "\n";
+    if (!s.fehler.empty()) std::cerr << "xrechnung: " << s.fehler << "\n";
+    if (s.nicht_geschrieben) status = 2;
+    if (!s.datei.empty()) std::cout << s.datei.string() << "\n";
+  }
+  if (a.anhaenge.empty()) std::cerr << "xrechnung: Die Rechnung trägt keine Anlagen.\n";
   std::cout << std::flush;
   return status;
 }

@@ -39,12 +39,28 @@ void bette_anhaenge_ein(QPDF& q, const lesen::Rechnung& r, std::time_t zeit);
 // when there are none).
 std::string mit_anhaengen(const std::string& pdf, const lesen::Rechnung& r);
 
-// xrechnung --anhaenge DATEI --aus ORDNER: saves the taken attachments into
-// the folder (it must exist), never outside it and never over a file there
-// (a taken name gets "_2", "_3" ...); prints each saved path, and each
-// external reference as "extern (nicht abgerufen): URI". 0, or 2 with a
-// message on standard error when the invoice cannot be read or a file not
-// written.
+// What became of each attachment of an invoice, in the invoice's order.
+struct GesicherterAnhang {
+  std::string uri;                 // a reference to an attachment kept elsewhere, not fetched
+  std::filesystem::path datei;     // where it was saved; empty when it was not
+  std::string fehler;              // UTF-8: why it was not taken or not written
+  bool nicht_geschrieben = false;  // taken, but the file could not be written
+};
+struct Anhangsicherung {
+  std::string fehler;  // UTF-8: the invoice unreadable or the folder missing; nothing saved
+  std::vector<GesicherterAnhang> anhaenge;  // none: the invoice carries no attachments
+};
+
+// Saves the taken attachments of the invoice in `datei` into `ordner` (it
+// must exist), never outside it and never over a file there (a taken name
+// gets "_2", "_3" ...).
+Anhangsicherung speichere_anhaenge(const std::filesystem::path& datei,
+                                   const std::filesystem::path& ordner);
+
+// xrechnung --anhaenge DATEI --aus ORDNER: speichere_anhaenge; prints each
+// saved path, and each external reference as "extern (nicht abgerufen): URI".
+// 0, or 2 with a message on standard error when the invoice cannot be read or
+// a file not written.
 int anhaenge_befehl(const std::filesystem::path& datei, const std::filesystem::path& ordner);
 
 }  // namespace einvoice::lesbar

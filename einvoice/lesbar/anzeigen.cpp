@@ -95,10 +95,12 @@ plat::Erfolg zeige_pdf(const fs::path& pdf) {
                                                               : cp850(" hat sie nicht geöffnet.")));
 }
 
-plat::Ergebnis<fs::path> zeige_rechnung(const fs::path& datei) {
+plat::Ergebnis<fs::path> zeige_rechnung(const fs::path& datei, std::vector<std::string>* pruefung) {
   const lesen::Gelesen g = lesen::lies_rechnung_datei(datei);
   if (!g.rechnung) return plat::fehler(plat::FehlerArt::Unlesbar, programmtext(g.fehler));
-  plat::Ergebnis<fs::path> pdf = pdf_im_cache(*g.rechnung, datei, pruefen::pruefvermerk(g.xml));
+  std::vector<std::string> vermerk = pruefen::pruefvermerk(g.xml);
+  if (pruefung) *pruefung = vermerk;
+  plat::Ergebnis<fs::path> pdf = pdf_im_cache(*g.rechnung, datei, vermerk);
   if (!pdf) return pdf;
   if (plat::Erfolg gezeigt = zeige_pdf(*pdf); !gezeigt) return std::move(gezeigt).fehler();
   return pdf;

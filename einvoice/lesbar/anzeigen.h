@@ -36,8 +36,11 @@ plat::Erfolg zeige_pdf(const std::filesystem::path& pdf);
 
 // Reads the invoice in `datei` (XML or PDF), writes its readable PDF into the
 // cache folder and shows it; the PDF's path. Messages are program text
-// (code page 850) and name the file.
-plat::Ergebnis<std::filesystem::path> zeige_rechnung(const std::filesystem::path& datei);
+// (code page 850) and name the file. `pruefung`, when given, receives the
+// check's verdict lines the PDF shows (UTF-8; none when no rules folder is
+// set up), also when the viewer then fails.
+plat::Ergebnis<std::filesystem::path> zeige_rechnung(const std::filesystem::path& datei,
+                                                     std::vector<std::string>* pruefung = nullptr);
 
 // xrechnung --anzeigen DATEI: prints the PDF's path and returns 0, or prints
 // why nothing was shown on standard error and returns 2.

@@ -1,6 +1,9 @@
 #include "platform/gui/dialog.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 #include "platform/gui/farben.h"
 #include "platform/gui/schrift.h"
@@ -70,5 +73,40 @@ void Dialog::erzeuge() {
 }
 
 void Dialog::setze_modal(bool an) { setWindowModality(an ? Qt::ApplicationModal : Qt::NonModal); }
+
+QMenuBar* Dialog::menueleiste() {
+  if (!menue_) {
+    menue_ = new QMenuBar(this);
+    menue_->setFont(flaeche_->font());
+    ordne_leisten();
+  }
+  return menue_;
+}
+
+QStatusBar* Dialog::statuszeile() {
+  if (!status_) {
+    status_ = new QStatusBar(this);
+    status_->setFont(flaeche_->font());
+    status_->setSizeGripEnabled(false);  // the window keeps its size
+    ordne_leisten();
+  }
+  return status_;
+}
+
+// A layout of fixed size stacks menu bar, drawing area and status line: the
+// window is exactly as high as the three together.
+void Dialog::ordne_leisten() {
+  auto* l = qobject_cast<QVBoxLayout*>(layout());
+  if (!l) {
+    l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    flaeche_->setFixedSize(flaeche_->size());
+    l->addWidget(flaeche_);
+  }
+  if (menue_) l->setMenuBar(menue_);
+  if (status_ && l->indexOf(status_) < 0) l->addWidget(status_);
+}
 
 }  // namespace plat::gui

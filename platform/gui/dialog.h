@@ -12,6 +12,9 @@
 
 #include "platform/gui/koordinaten.h"
 
+class QMenuBar;
+class QStatusBar;
+
 namespace plat::gui {
 
 // Presentation parameters: key and value.
@@ -56,8 +59,19 @@ class Dialog : public QWidget {
   // Application-modal (true) or modeless (false); takes effect at the next show.
   void setze_modal(bool an);
 
+  // The menu bar above the drawing area and the status line below it, made
+  // on first use. The window grows by their height; the drawing area keeps
+  // its size, so the positions of the elements on it stay as they are. Both
+  // use the drawing area's font.
+  QMenuBar* menueleiste();
+  QStatusBar* statuszeile();
+
  private:
+  void ordne_leisten();
+
   QWidget* flaeche_;
+  QMenuBar* menue_ = nullptr;
+  QStatusBar* status_ = nullptr;
   std::vector<Praesentation> pp_;
   bool sichtbar_;
   bool taskleiste_ = false;

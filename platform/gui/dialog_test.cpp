@@ -4,6 +4,9 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
 
 #include "testing/fenster/qt_testumgebung.h"
 
@@ -36,6 +39,38 @@ TEST(Dialog, PlacesItselfOnTheDesktopAndItsElementsInTheDrawingArea) {
   platziere(label, {10, 575}, {90, 20});
   EXPECT_EQ(label->geometry(), QRect(10, d.flaeche_groesse().hoehe - 575 - 20, 90, 20));
   EXPECT_FALSE(d.isVisible());
+}
+
+// Menu bar and status line come above and below the drawing area, which keeps
+// its size and so the places of its elements; the window grows by both.
+TEST(Dialog, MenuBarAndStatusLineFrameTheDrawingAreaWithoutChangingIt) {
+  test::anwendung();
+  Dialog d(nullptr, nullptr, {10, 150}, {900, 700}, {{PP_SCHRIFT, std::string("Courier New 12pt")}},
+           false);
+  const QPoint oben_links = d.pos();
+  const QSize flaeche = d.zeichenflaeche()->size();
+  auto* label = new QLabel(d.zeichenflaeche());
+  platziere(label, {10, 575}, {90, 20});
+  const QRect label_vorher = label->geometry();
+
+  d.menueleiste()->addMenu(QStringLiteral("&Datei"));
+  d.statuszeile()->showMessage(QStringLiteral("bereit"));
+  EXPECT_EQ(d.menueleiste(), d.menueleiste()) << "made once";
+  d.layout()->activate();
+
+  const int oben = d.menueleiste()->height();
+  const int unten = d.statuszeile()->height();
+  EXPECT_GT(oben, 0);
+  EXPECT_GT(unten, 0);
+  EXPECT_EQ(d.zeichenflaeche()->geometry(), QRect(QPoint(0, oben), flaeche));
+  EXPECT_EQ(d.statuszeile()->y(), oben + flaeche.height());
+  EXPECT_EQ(d.size(), QSize(flaeche.width(), oben + flaeche.height() + unten));
+  EXPECT_EQ(d.flaeche_groesse().hoehe, flaeche.height());
+  EXPECT_EQ(label->geometry(), label_vorher);
+  EXPECT_EQ(d.pos(), oben_links);
+  // The bars take the drawing area's font, not the window's.
+  EXPECT_EQ(d.menueleiste()->font(), d.zeichenflaeche()->font());
+  EXPECT_EQ(d.statuszeile()->font(), d.zeichenflaeche()->font());
 }
 
 TEST(Dialog, PresentationParametersApplyInOrderAndTheWindowFontStaysTheWindows) {
