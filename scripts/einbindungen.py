@@ -81,11 +81,12 @@ for ordner in ("testing", "platform", "wandler"):
             if "/" in e and not e.startswith(praefixe):
                 fehler.append(f"{os.path.relpath(datei, wurzel)}: includes {e}")
 
-ORDNER_OHNE_QUELLEN = {"build", "build-asan", "build-fuzz"}
+# Build folders (build, build-asan, build-fuzz, build-paket with its copy of
+# the sources, ...) hold no sources of ours.
 orte = {}
 for verz, ordner, dateien in os.walk(wurzel):
     ordner[:] = [o for o in ordner if not o.startswith(".")
-                 and not (verz == wurzel and o in ORDNER_OHNE_QUELLEN)]
+                 and not (verz == wurzel and o.startswith("build"))]
     for d in dateien:
         if d.endswith(".h"):
             orte.setdefault(d, []).append(os.path.relpath(os.path.join(verz, d), wurzel))

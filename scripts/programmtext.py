@@ -23,14 +23,16 @@ wurzel = os.path.abspath(wurzel)
 BUCHSTABEN = {b for b in range(0x80, 0x100) if bytes([b]).decode("cp850").isalpha()}
 ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]+|[0-7]{1,3}|.)", re.S)
 ROH_ANFANG = re.compile(r'R"([^()\\ ]{0,16})\(')
-# Folders whose sources are tests, and folders that hold no sources of ours.
-AUSGENOMMEN = {"tests", "build", "build-asan", "build-fuzz", ".git"}
+# Folders whose sources are tests; the build folders (build*) hold no sources
+# of ours.
+AUSGENOMMEN = {"tests", ".git"}
 
 
 def quellen():
     for verz, ordner, dateien in os.walk(wurzel):
         ordner[:] = sorted(o for o in ordner
-                           if not (verz == wurzel and o in AUSGENOMMEN) and not o.startswith("."))
+                           if not (verz == wurzel and (o in AUSGENOMMEN or o.startswith("build")))
+                           and not o.startswith("."))
         for d in sorted(dateien):
             if d.endswith((".h", ".cpp")) and not d.endswith("_test.cpp"):
                 yield os.path.join(verz, d)
