@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFLogger.hh>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -53,6 +55,20 @@ int rang(const std::string& name, const std::string& mime) {
   return xml || mime.find("xml") != std::string::npos ? 1 : 2;
 }
 
+// qpdf reports damage it reads past on standard error, even where no QPDF
+// object is there to suppress it (a null in the list of embedded files). The
+// reader says in its own message what it could not read; a window's user has
+// no console, and a command's output stays clean.
+void qpdf_warnungen_still() {
+  static const bool still = [] {
+    const std::shared_ptr<QPDFLogger> l = QPDFLogger::defaultLogger();
+    l->setWarn(l->discard());
+    l->setError(l->discard());  // where a warning has no document, qpdf writes it here
+    return true;
+  }();
+  (void)still;
+}
+
 }  // namespace
 
 bool sieht_aus_wie_pdf(std::string_view bytes) {
@@ -62,6 +78,7 @@ bool sieht_aus_wie_pdf(std::string_view bytes) {
 std::vector<PdfAnhang> xml_anhaenge(std::string_view pdf, std::size_t hoechstens,
                                     std::string& fehler) {
   fehler.clear();
+  qpdf_warnungen_still();
   std::vector<std::pair<int, PdfAnhang>> gefunden;
   try {
     QPDF q;

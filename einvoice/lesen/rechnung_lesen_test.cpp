@@ -409,13 +409,23 @@ TEST(RechnungLesen, HybridPdfCarriesTheInvoice) {
                 {"factur-x.xml", "<?xml version=\"1.0\"?>\n<rsm:Cross>\n  <a></b>"}}),
        "Die eingebettete Datei „factur-x.xml“ ist kein wohlgeformtes XML (Zeile 3, Spalte "},
       {"%PDF-1.7\nnichts als Rauschen\n", "ist beschädigt oder verschlüsselt"},
+      // An entry of the embedded files that is no file specification at all.
+      {"%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names "
+       "[(factur-x.xml) null] >> >> >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\n"
+       "endobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n",
+       "ist ein PDF ohne eingebettete Rechnung"},
   };
+  // What the PDF library would print about the damage it reads past stays
+  // out of standard error: the message says it (a window's user sees no
+  // console, and a program's output must not be cluttered).
+  ::testing::internal::CaptureStderr();
   for (const Fall& f : ohne) {
     g = lies_rechnung(f.pdf, "/tmp/c.pdf");
     EXPECT_FALSE(g.rechnung);
     EXPECT_NE(g.fehler.find("„/tmp/c.pdf“"), std::string::npos) << g.fehler;
     EXPECT_NE(g.fehler.find(f.meldung), std::string::npos) << g.fehler;
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(RechnungLesen, WhatIsNoInvoiceGivesAMessageNamingTheFile) {
