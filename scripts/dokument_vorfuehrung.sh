@@ -7,15 +7,9 @@
 #
 #   bash scripts/dokument_vorfuehrung.sh     (needs a build, Xvfb, xdotool, xwd, pdftoppm)
 set -euo pipefail
-[ -n "${VORFUEHRUNG_SPUR:-}" ] && set -x
 cd "$(dirname "$0")/.."
 
-for t in xvfb-run xdotool xwd python3 pdftoppm; do
-  command -v "$t" >/dev/null || { echo "dokument_vorfuehrung: $t fehlt (apt-get install xvfb xdotool x11-apps poppler-utils)"; exit 2; }
-done
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1000x560x24" bash "$0" "$@"
-fi
+source scripts/vorfuehrung_anfang.sh dokument_vorfuehrung 1000x560x24 "$@"
 
 docgen=build/apps/docgen/docgen
 [ -x "$docgen" ] || { echo "dokument_vorfuehrung: $docgen fehlt (cmake --build --preset default)"; exit 2; }

@@ -14,15 +14,9 @@
 #     RULES-FOLDER  default: $BT_XRECHNUNG_REGELN, else ../shared/xrechnung
 #   (needs a build, Xvfb, xdotool, xwd, pdftoppm)
 set -euo pipefail
-[ -n "${VORFUEHRUNG_SPUR:-}" ] && set -x
 cd "$(dirname "$0")/.."
 
-for t in xvfb-run xdotool xwd python3 pdftoppm; do
-  command -v "$t" >/dev/null || { echo "eingang_vorfuehrung: $t fehlt (apt-get install xvfb xdotool x11-apps poppler-utils)"; exit 2; }
-done
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
-fi
+source scripts/vorfuehrung_anfang.sh eingang_vorfuehrung 1280x900x24 "$@"
 
 rechnung=$(realpath "${1:-../shared/xrechnung/samples/variant-b2-negative-price-on-a.xml}")
 export BT_XRECHNUNG_REGELN=$(realpath "${2:-${BT_XRECHNUNG_REGELN:-../shared/xrechnung}}")

@@ -6,15 +6,9 @@
 #
 #   bash scripts/fenster_vorfuehrung.sh        (needs a build, Xvfb, xdotool, xwd)
 set -euo pipefail
-[ -n "${VORFUEHRUNG_SPUR:-}" ] && set -x
 cd "$(dirname "$0")/.."
 
-for t in xvfb-run xdotool xwd python3; do
-  command -v "$t" >/dev/null || { echo "fenster_vorfuehrung: $t fehlt (apt-get install xvfb xdotool x11-apps)"; exit 2; }
-done
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+source scripts/vorfuehrung_anfang.sh fenster_vorfuehrung 1280x1024x24 "$@"
 
 exe=build/apps/xrechnung/xrechnung
 [ -x "$exe" ] || { echo "fenster_vorfuehrung: $exe fehlt (cmake --build --preset default)"; exit 2; }
