@@ -24,7 +24,7 @@ struct Hybrid {
   std::string fehler;
 };
 
-// The profile of a CII invoice by its specification identifier (BT-24):
+// The profile of a CII invoice by its guideline identifier (BT-24):
 // XRECHNUNG for XRechnung, else the Factur-X profile; nullopt for any other.
 std::optional<HybridProfil> hybrid_profil(const std::string& spezifikation);
 

@@ -409,7 +409,7 @@ TEST(RechnungLesen, HybridPdfCarriesTheInvoice) {
                 {"factur-x.xml", "<?xml version=\"1.0\"?>\n<rsm:Cross>\n  <a></b>"}}),
        "Die eingebettete Datei „factur-x.xml“ ist kein wohlgeformtes XML (Zeile 3, Spalte "},
       {"%PDF-1.7\nnichts als Rauschen\n", "ist beschädigt oder verschlüsselt"},
-      // An entry of the embedded files that is no file specification at all.
+      // An entry in the list of embedded files that is no embedded file at all (null).
       {"%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names "
        "[(factur-x.xml) null] >> >> >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\n"
        "endobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n",

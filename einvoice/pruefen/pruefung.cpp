@@ -244,7 +244,7 @@ plat::Erfolg lies_xml(std::string_view xml, XmlDoc& d) {
 
 // The kind of document the root element names: its syntax ("CII", "UBL", or
 // the root's name and namespace for anything else), the root's name and the
-// specification identifier (BT-24) it carries.
+// guideline identifier (BT-24) it carries.
 struct Dokumentart {
   std::string syntax;
   std::string name;
